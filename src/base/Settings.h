@@ -1,0 +1,64 @@
+#pragma once
+#include <QSettings>
+#include <QString>
+
+class AppPaths;
+
+// The per-user settings store: organisation and application "Vantrel", group
+// "Settings", every value stored as text. Values are read where they are used, each
+// time; a missing or unreadable value gives the default.
+namespace SettingKeys {
+inline const QString MainLeft = QStringLiteral("MainLeft");
+inline const QString MainTop = QStringLiteral("MainTop");
+inline const QString MainWidth = QStringLiteral("MainWidth");
+inline const QString MainHeight = QStringLiteral("MainHeight");
+inline const QString Toolbar = QStringLiteral("Toolbar");
+inline const QString ColorBox = QStringLiteral("ColorBox");
+inline const QString SettingsBar = QStringLiteral("SettingsBar");
+inline const QString Rulers = QStringLiteral("Rulers");
+inline const QString DefaultTempFolder = QStringLiteral("DefaultTempFolder");
+inline const QString DefaultTempFormat = QStringLiteral("DefaultTempFormat");
+inline const QString DefaultSaveFileJPGCompression = QStringLiteral("DefaultSaveFileJPGCompression");
+} // namespace SettingKeys
+
+// Defaults of the table; placement in twips.
+namespace SettingDefaults {
+inline constexpr float MainLeft = 1000.0f;
+inline constexpr float MainTop = 1000.0f;
+inline constexpr float MainWidth = 6500.0f;
+inline constexpr float MainHeight = 6500.0f;
+inline constexpr bool Toolbar = true;
+inline constexpr bool ColorBox = true;
+inline constexpr bool SettingsBar = true;
+inline constexpr bool Rulers = false;
+// "DefaultTempFormat" has two defaults: faces taken from untitled images use ".png" until
+// the preferences are first confirmed, while the preferences dialog shows ".Jpg".
+inline constexpr int DefaultTempFormatForFaces = 3;
+inline constexpr int DefaultTempFormatInPreferences = 1;
+inline constexpr int DefaultSaveFileJPGCompression = 100;
+} // namespace SettingDefaults
+
+class SettingsStore {
+public:
+    SettingsStore();
+
+    QString readText(const QString &key, const QString &defaultValue) const;
+    float readFloat(const QString &key, float defaultValue) const;
+    int readInt(const QString &key, int defaultValue) const;
+    bool readBool(const QString &key, bool defaultValue) const;
+
+    void writeText(const QString &key, const QString &value);
+    void writeFloat(const QString &key, float value);
+    void writeInt(const QString &key, int value);
+    void writeBool(const QString &key, bool value); // "True" / "False"
+
+    // The template folder: "DefaultTempFolder", else the per-user Templates folder.
+    QString templateFolder(const AppPaths &paths) const;
+    // JPEG quality 0..100 from "DefaultSaveFileJPGCompression" (clamped), default 100.
+    int jpegQuality() const;
+
+    void sync();
+
+private:
+    mutable QSettings m_store;
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include <QStringList>
+#include <QTextStream>
+
+// One command of vantrel-cli. run() gets the arguments after the command name and
+// returns the process exit code; errors are one clear line on err, exit code 1.
+struct CliCommand {
+    const char *name;
+    const char *usage;   // one line: "filter NAME [--s0 V] ... IN OUT"
+    int (*run)(const QStringList &arguments, QTextStream &out, QTextStream &err);
+};
+
+// All commands, in the order --help lists them.
+const QList<CliCommand> &cliCommands();
+
+// Shared by the commands: report an error line on err and return 1.
+int cliFail(QTextStream &err, const QString &message);

@@ -1,0 +1,82 @@
+#pragma once
+#include "scene/MeshData.h"
+#include "scene/SceneMath.h"
+
+#include <QImage>
+#include <QSize>
+#include <cstdint>
+
+// The operations the scene draws with. GlDevice renders them with OpenGL into an
+// offscreen target; RecordingDevice records them for tests. The semantics are those of
+// a fixed-function pipeline:
+//  - transforms are row-vector matrices (SceneMath.h); projection is left-handed with
+//    depth 0..1 mapped by the device;
+//  - lighting is per vertex: one point light with range and attenuation, diffuse,
+//    ambient, specular (local viewer), emissive, a global ambient level, material alpha
+//    = diffuse alpha;
+//  - front faces are clockwise on screen; CullMode::CounterClockwise (the default)
+//    culls counter-clockwise triangles;
+//  - texture stage 0 combines the texture with the lit colour (TextureStageMode); with no
+//    texture bound, colour and alpha are the lit colour's;
+//  - blending when on is source alpha / inverse source alpha.
+// Calls never throw; a device that could not be created draws nothing.
+
+using TextureId = std::uint32_t; // 0 = no texture
+using MeshId = std::uint32_t;    // 0 = no mesh
+
+enum class TransformKind { World, View, Projection };
+enum class CullMode { None, Clockwise, CounterClockwise };
+
+// Texture stage 0's colour and alpha operations.
+enum class TextureStageMode {
+    // colour = texture x diffuse, alpha = texture alone (the device's initial mode)
+    ModulateColourTextureAlpha,
+    // colour = texture x diffuse, alpha = texture x diffuse (the fading floor layers)
+    ModulateColourAndAlpha,
+};
+
+struct PointLight {
+    Vec3 position;
+    Colour4 diffuse;
+    Colour4 specular;
+    Colour4 ambient;
+    float range = 0;
+    float attenuation0 = 1, attenuation1 = 0, attenuation2 = 0;
+    friend bool operator==(const PointLight &, const PointLight &) = default;
+};
+
+class Device {
+public:
+    virtual ~Device() = default;
+
+    virtual bool isValid() const = 0;
+    // Pixel size of the render target.
+    virtual QSize targetSize() const = 0;
+
+    virtual void setTransform(TransformKind kind, const Mat4 &matrix) = 0;
+    virtual void setLight(const PointLight &light) = 0;
+    virtual void setMaterial(const Material &material) = 0;
+    virtual void setTexture(TextureId texture) = 0;
+    virtual void setTextureStage(TextureStageMode mode) = 0;
+    virtual void setCullMode(CullMode mode) = 0;
+    virtual void setAlphaBlend(bool on) = 0;
+
+    // Clears colour (ARGB, 0xAARRGGBB) and depth.
+    virtual void clear(std::uint32_t argb, float depth) = 0;
+    virtual void beginScene() = 0;
+    virtual void endScene() = 0;
+
+    virtual void drawSubset(MeshId mesh, int part) = 0;
+    // The 5000 x 5000 floor square in the plane y = 0 whose texture repeats 100 times.
+    virtual void drawFloorQuad() = 0;
+
+    // Textures from pictures; mipmapped textures get a full chain of reduced copies.
+    // Returns 0 when the picture is null or the device cannot make it.
+    virtual TextureId createTexture(const QImage &picture, bool mipmapped) = 0;
+    virtual void releaseTexture(TextureId texture) = 0;
+    virtual MeshId createMesh(const MeshData &mesh) = 0;
+    virtual void releaseMesh(MeshId mesh) = 0;
+
+    // The last frame drawn, top row first, Format_ARGB32.
+    virtual QImage readBack() = 0;
+};

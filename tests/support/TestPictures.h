@@ -1,0 +1,12 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+// Small fixtures shared by image tests.
+QImage solidPicture(int width, int height, QColor colour);
+// Largest difference of any channel (alpha included) between two same-size pictures;
+// -1 when the sizes differ.
+int maxChannelDifference(const QImage &a, const QImage &b);
+// Average colour over a rectangle of the picture.
+QColor averageColour(const QImage &picture, const QRect &area);
