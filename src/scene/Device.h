@@ -54,7 +54,10 @@ public:
     virtual QSize targetSize() const = 0;
 
     virtual void setTransform(TransformKind kind, const Mat4 &matrix) = 0;
+    // The first light; setting it also enables it.
     virtual void setLight(const PointLight &light) = 0;
+    // The global ambient level, each channel 0..1 (white is 1, 1, 1, 1).
+    virtual void setAmbient(const Colour4 &level) = 0;
     virtual void setMaterial(const Material &material) = 0;
     virtual void setTexture(TextureId texture) = 0;
     virtual void setTextureStage(TextureStageMode mode) = 0;

@@ -1,0 +1,150 @@
+#include "scene/SceneDevice.h"
+
+#include "base/Logging.h"
+#include "base/Prompts.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QSaveFile>
+
+namespace {
+
+QString failureText(DeviceFailure failure)
+{
+    switch (failure) {
+    case DeviceFailure::UnsupportedFormat:
+        return kDeviceUnsupportedFormatText;
+    case DeviceFailure::CreationFailed:
+        return kDeviceCreationFailedText;
+    case DeviceFailure::NoGraphics:
+    case DeviceFailure::None:
+        break;
+    }
+    return kDeviceNoGraphicsText;
+}
+
+QImage readPicture(const QString &fileName)
+{
+    QImageReader reader(fileName);
+    reader.setAutoTransform(false);
+    QImage picture = reader.read();
+    if (picture.isNull())
+        qCDebug(lcScene) << "cannot read picture" << fileName << reader.errorString();
+    return picture;
+}
+
+} // namespace
+
+SceneDevice::SceneDevice(AppPaths paths, Prompts &prompts)
+    : m_paths(std::move(paths))
+    , m_prompts(prompts)
+{
+}
+
+SceneDevice::~SceneDevice()
+{
+    ReleaseDevice();
+}
+
+Mat4 SceneDevice::fixedProjection()
+{
+    return matrixPerspectiveFovLH(3.14f / 4.0f, 1.0f, 1.0f, 10000.0f);
+}
+
+PointLight SceneDevice::initialLight()
+{
+    PointLight light;
+    light.position = {0.0f, 0.0f, -1500.0f};
+    light.diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
+    light.ambient = {0.8f, 0.8f, 0.8f, 1.0f};
+    light.specular = {0.4f, 0.4f, 0.4f, 1.0f};
+    light.range = 2000.0f;
+    light.attenuation0 = 1.0f;
+    return light;
+}
+
+bool SceneDevice::InitDevice(const DeviceFactory &factory)
+{
+    ReleaseDevice();
+    DeviceCreation creation = factory ? factory() : DeviceCreation{nullptr, DeviceFailure::NoGraphics};
+    if (!creation.device || !creation.device->isValid()) {
+        DeviceFailure failure = creation.failure;
+        if (failure == DeviceFailure::None)
+            failure = DeviceFailure::CreationFailed;
+        qCWarning(lcScene) << "render device not available; running without 3D output";
+        // The half-made device goes before the box is shown, as ReleaseDevice would.
+        creation.device.reset();
+        m_prompts.error(failureText(failure));
+        ReleaseDevice();
+        return false;
+    }
+    m_device = std::move(creation.device);
+    SetFloorTexture(QString());
+    m_device->setLight(initialLight());
+    m_device->setAmbient({1.0f, 1.0f, 1.0f, 1.0f});
+    m_device->setTransform(TransformKind::Projection, fixedProjection());
+    return true;
+}
+
+void SceneDevice::ReleaseDevice()
+{
+    releaseTexture(m_textures.floor);
+    for (TextureId &face : m_textures.faces)
+        releaseTexture(face);
+    m_device.reset();
+}
+
+void SceneDevice::releaseTexture(TextureId &texture)
+{
+    if (texture != 0 && m_device)
+        m_device->releaseTexture(texture);
+    texture = 0;
+}
+
+TextureId SceneDevice::loadTexture(const QString &fileName, bool mipmapped)
+{
+    if (!m_device || fileName.isEmpty())
+        return 0;
+    const QImage picture = readPicture(fileName);
+    if (picture.isNull())
+        return 0;
+    return m_device->createTexture(picture, mipmapped);
+}
+
+void SceneDevice::SetFloorTexture(const QString &fileName)
+{
+    releaseTexture(m_textures.floor);
+    if (fileName.isEmpty() || !m_device)
+        return;
+    m_textures.floor = loadTexture(fileName, true);
+    if (m_textures.floor != 0)
+        return;
+    m_textures.floor = loadTexture(m_paths.dataFile(QStringLiteral("Wood.bmp")), true);
+    m_prompts.warning(kInvalidFloorTextureText);
+}
+
+void SceneDevice::LoadFaceTexture(const QString &fileName, int faceNumber)
+{
+    if (faceNumber < 1 || faceNumber > static_cast<int>(m_textures.faces.size()))
+        return;
+    TextureId &slot = m_textures.faces[static_cast<std::size_t>(faceNumber - 1)];
+    releaseTexture(slot);
+    slot = loadTexture(fileName, true);
+}
+
+bool SceneDevice::SaveViewToFile(const QString &fileName)
+{
+    if (!m_device)
+        return false;
+    const QImage frame = m_device->readBack();
+    if (frame.isNull())
+        return false;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!frame.convertToFormat(QImage::Format_RGB888).save(&file, "BMP")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
