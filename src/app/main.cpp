@@ -1,7 +1,33 @@
+// Vantrel's start-up: folders, settings, prompts, then the main window and Qt's event
+// loop, which is the program's main loop. Closing the main window ends it.
+#include "app/AppContext.h"
+#include "app/QtPrompts.h"
+#include "app/frmMain.h"
+#include "base/AppPaths.h"
+#include "base/Settings.h"
+
 #include <QApplication>
+#include <QSurfaceFormat>
 
 int main(int argc, char **argv)
 {
+    // The render device shares its textures with the 3D view's viewport.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    return 0;
+    QCoreApplication::setOrganizationName(QStringLiteral("Vantrel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    WorkFolderLease workFolder(WorkFolderLease::defaultBase());
+    const AppPaths paths = AppPaths::forUser().withWorkFolder(workFolder.folder());
+    paths.ensureFolders();
+    SettingsStore settings;
+    QtPrompts prompts;
+    AppContext context{paths, settings, prompts};
+
+    frmMain window(context);
+    prompts.setParent(&window);
+    window.show();
+    return app.exec();
 }

@@ -1,0 +1,36 @@
+#include "app/FramePacer.h"
+
+FramePacer::FramePacer(FrameFunction frame, QObject *parent) : QObject(parent), m_frame(std::move(frame))
+{
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(10);
+    connect(&m_timer, &QTimer::timeout, this, &FramePacer::tick);
+}
+
+void FramePacer::setInterval(int milliseconds)
+{
+    m_timer.setInterval(milliseconds);
+}
+
+void FramePacer::setViewVisible(bool visible)
+{
+    if (visible && !m_shutDown)
+        m_timer.start();
+    else
+        m_timer.stop();
+}
+
+void FramePacer::shutDown()
+{
+    m_shutDown = true;
+    m_timer.stop();
+}
+
+void FramePacer::tick()
+{
+    if (m_shutDown)
+        return;
+    ++m_frames;
+    if (m_frame)
+        m_frame();
+}

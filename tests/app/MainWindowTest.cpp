@@ -1,0 +1,132 @@
+#include "app/frmMain.h"
+#include "app/WindowPlacement.h"
+#include "base/AppPaths.h"
+#include "base/Settings.h"
+#include "support/ScriptedPrompts.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).clear();
+        paths = std::make_unique<AppPaths>(AppPaths::underRoot(root.path()));
+    }
+
+    std::unique_ptr<frmMain> open()
+    {
+        auto window = std::make_unique<frmMain>(AppContext{*paths, settings, prompts});
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return window;
+    }
+
+    static QString stored(const QString &key)
+    {
+        return QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).value(QStringLiteral("Settings/") + key).toString();
+    }
+
+    void touchWorkFile(const QString &name)
+    {
+        QFile f(paths->workFile(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    QTemporaryDir root;
+    std::unique_ptr<AppPaths> paths;
+    SettingsStore settings;
+    ScriptedPrompts prompts;
+};
+
+bool checked(const frmMain &window, const char *name)
+{
+    const auto *action = window.findChild<QAction *>(QString::fromLatin1(name));
+    return action && action->isChecked();
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, FirstStartUsesDefaultPlacementAndShowsEverything)
+{
+    auto window = open();
+    const double dpi = window->screen()->logicalDotsPerInchX();
+    const QRect expected = WindowPlacement{1000, 1000, 6500, 6500}.toPixels(dpi);
+    EXPECT_EQ(window->size(), expected.size());
+    EXPECT_EQ(window->pos(), expected.topLeft());
+    EXPECT_TRUE(checked(*window, "mnuToolbar"));
+    EXPECT_TRUE(checked(*window, "mnuColorBox"));
+    EXPECT_TRUE(checked(*window, "mnuToolSettings"));
+    EXPECT_TRUE(checked(*window, "mnuFaceEditor"));
+    EXPECT_TRUE(window->findChild<QToolBar *>(QStringLiteral("Pic_Toolbar"))->isVisible());
+    EXPECT_TRUE(window->findChild<QWidget *>(QStringLiteral("ModelSettings"))->isVisible());
+    EXPECT_TRUE(window->AppRunning());
+    EXPECT_EQ(window->sceneSettings().BackColor, kWhite);
+    EXPECT_EQ(window->sceneSettings().FloorColor, kWhite);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, ClosingSavesChecksAndPlacementWhichTheNextStartRestores)
+{
+    {
+        auto window = open();
+        window->findChild<QAction *>(QStringLiteral("mnuToolbar"))->trigger();
+        window->findChild<QAction *>(QStringLiteral("mnuColorBox"))->trigger();
+        EXPECT_FALSE(window->findChild<QToolBar *>(QStringLiteral("Pic_Toolbar"))->isVisible());
+        window->resize(640, 480);
+        window->close();
+        EXPECT_FALSE(window->AppRunning());
+    }
+    EXPECT_EQ(stored(QStringLiteral("Toolbar")), QStringLiteral("False"));
+    EXPECT_EQ(stored(QStringLiteral("ColorBox")), QStringLiteral("False"));
+    EXPECT_EQ(stored(QStringLiteral("SettingsBar")), QStringLiteral("True"));
+
+    auto again = open();
+    EXPECT_EQ(again->size(), QSize(640, 480));
+    EXPECT_FALSE(checked(*again, "mnuToolbar"));
+    EXPECT_FALSE(checked(*again, "mnuColorBox"));
+    EXPECT_TRUE(checked(*again, "mnuToolSettings"));
+    EXPECT_FALSE(again->findChild<QToolBar *>(QStringLiteral("Pic_Toolbar"))->isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingWhileMinimizedKeepsTheSavedPlacement)
+{
+    settings.writeFloat(SettingKeys::MainLeft, 2000);
+    settings.writeFloat(SettingKeys::MainWidth, 9000);
+    settings.sync();
+    auto window = open();
+    window->resize(300, 300);
+    window->showMinimized();
+    window->close();
+    EXPECT_EQ(stored(QStringLiteral("MainLeft")).toFloat(), 2000.0f);
+    EXPECT_EQ(stored(QStringLiteral("MainWidth")).toFloat(), 9000.0f);
+    EXPECT_EQ(stored(QStringLiteral("MainHeight")), QString()); // never written
+}
+
+TEST_F(MainWindowTest, WorkTexturesAreClearedAtStartAndExit)
+{
+    for (const char *name : {"Texture0.bmp", "Texture1.bmp", "Texture2.bmp"})
+        touchWorkFile(QString::fromLatin1(name));
+    auto window = open();
+    for (const char *name : {"Texture0.bmp", "Texture1.bmp", "Texture2.bmp"})
+        EXPECT_FALSE(QFileInfo::exists(paths->workFile(QString::fromLatin1(name)))) << name;
+
+    for (int n = 1; n <= 15; ++n)
+        touchWorkFile(QStringLiteral("Texture%1.bmp").arg(n));
+    touchWorkFile(QStringLiteral("Screen.bmp"));
+    window->close();
+    for (int n = 0; n <= 15; ++n)
+        EXPECT_FALSE(QFileInfo::exists(paths->workFile(QStringLiteral("Texture%1.bmp").arg(n)))) << n;
+    EXPECT_TRUE(QFileInfo::exists(paths->workFile(QStringLiteral("Screen.bmp"))));
+}
