@@ -20,8 +20,9 @@ struct MessageRequest {
     QString title = kApplicationTitle; // the application's title unless a caller says otherwise
 };
 
-// Filters use Qt's "Description (*.a *.b);;Other (*.c)" form. Filter indices are
-// 1-based, as the program's dialogs count them.
+// Filters are given in the program's own form, description and patterns alternating
+// with "|": "Portable Network Graphics (*.png)|*.png|Jpeg Compliant (*.Jpg)|*.jpg".
+// Filter indices are 1-based, as the program's dialogs count them.
 struct FileDialogRequest {
     QString title;
     QString filter;
@@ -35,6 +36,9 @@ struct FileDialogResult {
     QString path;
     int filterIndex = 1;
 };
+
+// "Desc|*.a;*.b|Other|*.c" -> Qt's "Desc (*.a *.b);;Other (*.c)".
+QString qtNameFilters(const QString &pipeFilter);
 
 class Prompts {
 public:

@@ -105,3 +105,12 @@ TEST(MakeTempFileName, UnwritableFolderFails)
     EXPECT_FALSE(MakeTempFileName(dir.path(), QStringLiteral("BI"), 0, name));
     ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
 }
+
+#include "base/Prompts.h"
+
+TEST(Prompts, PipeFiltersBecomeQtNameFilters)
+{
+    EXPECT_EQ(qtNameFilters(QStringLiteral("All supported files (*.bmp;*.Png)|*.bmp;*.Png|Jpeg Compliant (*.Jpg)|*.jpg")),
+              QStringLiteral("All supported files (*.bmp;*.Png) (*.bmp *.Png);;Jpeg Compliant (*.Jpg) (*.jpg)"));
+    EXPECT_EQ(qtNameFilters(QString()), QString());
+}
