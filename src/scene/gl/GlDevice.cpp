@@ -1,0 +1,493 @@
+#include "scene/gl/GlDevice.h"
+
+#include "base/Logging.h"
+#include "scene/gl/EglSurfacelessContext.h"
+#include "scene/gl/GlObjects.h"
+#include "scene/gl/LightingProgram.h"
+#include "scene/gl/MipChain.h"
+#include "scene/gl/QtGlContext.h"
+
+#include <cstddef>
+#include <optional>
+#include <unordered_map>
+
+namespace {
+
+static_assert(sizeof(MeshVertex) == 32, "vertices are uploaded as 8 packed floats");
+
+struct MeshBuffers {
+    GlVertexArray vertexArray;
+    GlBuffer vertices;
+    GlBuffer indices;
+    std::vector<MeshPart> parts;
+};
+
+struct TextureEntry {
+    GlTexture texture;
+    int levels = 1;
+};
+
+MeshBuffers uploadMesh(const std::vector<MeshVertex> &vertices, const std::vector<std::uint32_t> &indices)
+{
+    MeshBuffers mesh;
+    mesh.vertexArray = makeVertexArray();
+    mesh.vertices = makeBuffer();
+    glBindVertexArray(mesh.vertexArray.id());
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    const auto offset = [](std::size_t bytes) { return reinterpret_cast<const void *>(bytes); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, u)));
+    if (!indices.empty()) {
+        mesh.indices = makeBuffer();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.id());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+    glBindVertexArray(0);
+    return mesh;
+}
+
+// The floor: a 5000 x 5000 square in the plane y = 0, drawn as a two-triangle strip,
+// whose texture repeats 100 times each way.
+const std::vector<MeshVertex> kFloorQuad = {
+    {{2500, 0, 2500}, {0, 1, 0}, 100, 100},
+    {{2500, 0, -2500}, {0, 1, 0}, 100, 0},
+    {{-2500, 0, 2500}, {0, 1, 0}, 0, 100},
+    {{-2500, 0, -2500}, {0, 1, 0}, 0, 0},
+};
+
+QString glString(GLenum name)
+{
+    const auto *text = reinterpret_cast<const char *>(glGetString(name));
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+Mat4 transposed(const Mat4 &m)
+{
+    Mat4 t;
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col)
+            t.m[row][col] = m.m[col][row];
+    }
+    return t;
+}
+
+void uniformColour(GLint location, const Colour4 &c)
+{
+    glUniform4f(location, c.r, c.g, c.b, c.a);
+}
+
+} // namespace
+
+struct GlDevice::Resources {
+    GlFramebuffer framebuffer;
+    GlTexture colour;
+    GlRenderbuffer depth;
+    std::optional<LightingProgram> program;
+    MeshBuffers floor;
+    std::unordered_map<TextureId, TextureEntry> textures;
+    TextureId nextTexture = 1;
+    std::unordered_map<MeshId, MeshBuffers> meshes;
+    MeshId nextMesh = 1;
+    bool clipControl = false;
+};
+
+GlDevice::GlDevice(std::unique_ptr<GlContext> context, QSize targetSize)
+    : m_context(std::move(context))
+    , m_size(targetSize)
+{
+    if (!m_context || !m_context->makeCurrent()) {
+        fail(DeviceFailure::NoGraphics, QStringLiteral("no current OpenGL context"));
+        return;
+    }
+    m_renderer = glString(GL_RENDERER);
+    m_version = glString(GL_VERSION);
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
+        fail(DeviceFailure::UnsupportedFormat, QStringLiteral("OpenGL 3.3 is needed, the context has %1").arg(m_version));
+        return;
+    }
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (m_size.width() < 1 || m_size.height() < 1 || m_size.width() > maxSize || m_size.height() > maxSize) {
+        fail(DeviceFailure::CreationFailed, QStringLiteral("render target size %1 x %2 is not possible")
+                                                .arg(m_size.width())
+                                                .arg(m_size.height()));
+        return;
+    }
+
+    m_gl = std::make_unique<Resources>();
+    Resources &gl = *m_gl;
+    gl.colour = makeTexture();
+    glBindTexture(GL_TEXTURE_2D, gl.colour.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_size.width(), m_size.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl.depth = makeRenderbuffer();
+    glBindRenderbuffer(GL_RENDERBUFFER, gl.depth.id());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, m_size.width(), m_size.height());
+    gl.framebuffer = makeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, gl.framebuffer.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl.colour.id(), 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gl.depth.id());
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        fail(DeviceFailure::UnsupportedFormat, QStringLiteral("no RGBA8 + depth 24 render target"));
+        return;
+    }
+
+    gl.program.emplace();
+    if (!gl.program->isValid()) {
+        fail(DeviceFailure::CreationFailed, QStringLiteral("lighting shaders: %1").arg(gl.program->error()));
+        return;
+    }
+    gl.floor = uploadMesh(kFloorQuad, {});
+
+    gl.clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+    if (gl.clipControl)
+        glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Colour blends over what is there; alpha accumulates coverage, so a picture
+    // cleared to alpha 0 ends up with the alpha of what was drawn on it.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, m_size.width(), m_size.height());
+    if (glGetError() != GL_NO_ERROR)
+        qCDebug(lcScene) << "GL error while setting up the device";
+    qCDebug(lcScene) << "GL device" << m_size << "on" << m_context->description() << m_renderer << m_version;
+}
+
+GlDevice::~GlDevice()
+{
+    if (!m_gl)
+        return;
+    if (m_context && m_context->makeCurrent()) {
+        m_gl.reset();
+        m_context->doneCurrent();
+    } else {
+        // Without the context current the objects cannot be deleted one by one; they
+        // go with the context itself, so only the bookkeeping is dropped here.
+        qCWarning(lcScene) << "GL device released without its context";
+        static_cast<void>(m_gl.release());
+    }
+}
+
+void GlDevice::fail(DeviceFailure failure, const QString &reason)
+{
+    m_failure = failure;
+    m_failureReason = reason;
+    qCWarning(lcScene) << "GL device:" << reason;
+}
+
+bool GlDevice::isValid() const
+{
+    return m_failure == DeviceFailure::None && m_gl != nullptr;
+}
+
+bool GlDevice::bind()
+{
+    if (!isValid() || !m_context->makeCurrent())
+        return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_gl->framebuffer.id());
+    glViewport(0, 0, m_size.width(), m_size.height());
+    return true;
+}
+
+unsigned int GlDevice::colourTexture() const
+{
+    return m_gl ? m_gl->colour.id() : 0;
+}
+
+void GlDevice::setTransform(TransformKind kind, const Mat4 &matrix)
+{
+    switch (kind) {
+    case TransformKind::World:
+        m_world = matrix;
+        break;
+    case TransformKind::View:
+        m_view = matrix;
+        break;
+    case TransformKind::Projection:
+        m_projection = matrix;
+        break;
+    }
+}
+
+void GlDevice::setLight(const PointLight &light)
+{
+    m_light = light;
+    m_lightEnabled = true;
+}
+
+void GlDevice::setAmbient(const Colour4 &level)
+{
+    m_ambient = level;
+}
+
+void GlDevice::setMaterial(const Material &material)
+{
+    m_material = material;
+}
+
+void GlDevice::setTexture(TextureId texture)
+{
+    m_texture = texture;
+}
+
+void GlDevice::setTextureStage(TextureStageMode mode)
+{
+    m_stageMode = mode;
+}
+
+void GlDevice::setCullMode(CullMode mode)
+{
+    m_cullMode = mode;
+}
+
+void GlDevice::setAlphaBlend(bool on)
+{
+    m_blend = on;
+}
+
+void GlDevice::clear(std::uint32_t argb, float depth)
+{
+    if (!bind())
+        return;
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+                 ((argb >> 24) & 0xFF) / 255.0f);
+    glClearDepth(depth);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlDevice::beginScene()
+{
+    bind();
+}
+
+void GlDevice::endScene()
+{
+    if (bind())
+        glFlush();
+}
+
+void GlDevice::prepareDraw()
+{
+    const LightingProgram &program = *m_gl->program;
+    const LightingProgram::Locations &at = program.locations();
+    glUseProgram(program.id());
+
+    const Mat4 worldView = m_world * m_view;
+    glUniformMatrix4fv(at.worldView, 1, GL_FALSE, &worldView.m[0][0]);
+    glUniformMatrix4fv(at.projection, 1, GL_FALSE, &m_projection.m[0][0]);
+    // Normals go by the inverse transpose; a flattening matrix has none, and what it
+    // draws (the shadow) is unlit, so any normal will do there.
+    Mat4 inverse;
+    const Mat4 normalMatrix = matrixInverse(worldView, inverse) ? transposed(inverse) : worldView;
+    const float normal3[9] = {
+        normalMatrix.m[0][0], normalMatrix.m[0][1], normalMatrix.m[0][2],
+        normalMatrix.m[1][0], normalMatrix.m[1][1], normalMatrix.m[1][2],
+        normalMatrix.m[2][0], normalMatrix.m[2][1], normalMatrix.m[2][2],
+    };
+    glUniformMatrix3fv(at.normalMatrix, 1, GL_FALSE, normal3);
+
+    const Vec3 lightPosition = vec3TransformCoord(m_light.position, m_view);
+    glUniform3f(at.lightPosition, lightPosition.x, lightPosition.y, lightPosition.z);
+    const Colour4 dark;
+    uniformColour(at.lightDiffuse, m_lightEnabled ? m_light.diffuse : dark);
+    uniformColour(at.lightSpecular, m_lightEnabled ? m_light.specular : dark);
+    uniformColour(at.lightAmbient, m_lightEnabled ? m_light.ambient : dark);
+    glUniform1f(at.lightRange, m_lightEnabled ? m_light.range : 0.0f);
+    glUniform3f(at.attenuation, m_light.attenuation0, m_light.attenuation1, m_light.attenuation2);
+    uniformColour(at.globalAmbient, m_ambient);
+    uniformColour(at.materialDiffuse, m_material.diffuse);
+    uniformColour(at.materialAmbient, m_material.ambient);
+    uniformColour(at.materialSpecular, m_material.specular);
+    uniformColour(at.materialEmissive, m_material.emissive);
+    glUniform1f(at.materialPower, m_material.power);
+    glUniform1i(at.depthMinusOneToOne, m_gl->clipControl ? 0 : 1);
+
+    const auto texture = m_gl->textures.find(m_texture);
+    const bool hasTexture = texture != m_gl->textures.end();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, hasTexture ? texture->second.texture.id() : 0);
+    glUniform1i(at.texture, 0);
+    glUniform1i(at.hasTexture, hasTexture ? 1 : 0);
+    glUniform1i(at.stageMode, m_stageMode == TextureStageMode::ModulateColourAndAlpha ? 1 : 0);
+
+    // Front faces are clockwise on screen; the mode names the winding that is culled.
+    if (m_cullMode == CullMode::None) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(m_cullMode == CullMode::CounterClockwise ? GL_CW : GL_CCW);
+    }
+    if (m_blend)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+}
+
+void GlDevice::drawSubset(MeshId mesh, int part)
+{
+    if (!bind())
+        return;
+    const auto found = m_gl->meshes.find(mesh);
+    if (found == m_gl->meshes.end())
+        return;
+    prepareDraw();
+    glBindVertexArray(found->second.vertexArray.id());
+    for (const MeshPart &range : found->second.parts) {
+        if (range.part != part || range.indexCount == 0)
+            continue;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void *>(static_cast<std::size_t>(range.firstIndex) * sizeof(std::uint32_t)));
+    }
+    glBindVertexArray(0);
+}
+
+void GlDevice::drawFloorQuad()
+{
+    if (!bind())
+        return;
+    prepareDraw();
+    glBindVertexArray(m_gl->floor.vertexArray.id());
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+}
+
+TextureId GlDevice::createTexture(const QImage &picture, bool mipmapped)
+{
+    if (picture.isNull() || !bind())
+        return 0;
+    std::vector<QImage> levels;
+    if (mipmapped)
+        levels = boxFilteredMipChain(picture);
+    else
+        levels.push_back(picture.convertToFormat(QImage::Format_RGBA8888));
+
+    TextureEntry entry;
+    entry.texture = makeTexture();
+    entry.levels = static_cast<int>(levels.size());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, entry.texture.id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (int level = 0; level < entry.levels; ++level) {
+        const QImage &image = levels[static_cast<std::size_t>(level)];
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(image.bytesPerLine() / 4));
+        // The picture's first row goes first, so texture v = 0 is its top row.
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.constBits());
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, entry.levels - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (glGetError() != GL_NO_ERROR)
+        return 0;
+
+    const TextureId id = m_gl->nextTexture++;
+    m_gl->textures.emplace(id, std::move(entry));
+    return id;
+}
+
+void GlDevice::releaseTexture(TextureId texture)
+{
+    if (!m_gl || !m_context->makeCurrent())
+        return;
+    m_gl->textures.erase(texture);
+    if (m_texture == texture)
+        m_texture = 0;
+}
+
+int GlDevice::textureLevelCount(TextureId texture) const
+{
+    if (!m_gl)
+        return 0;
+    const auto found = m_gl->textures.find(texture);
+    return found == m_gl->textures.end() ? 0 : found->second.levels;
+}
+
+QImage GlDevice::textureLevel(TextureId texture, int level)
+{
+    if (level < 0 || level >= textureLevelCount(texture) || !bind())
+        return {};
+    glBindTexture(GL_TEXTURE_2D, m_gl->textures.at(texture).texture.id());
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+    QImage image(width, height, QImage::Format_RGBA8888);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return image;
+}
+
+MeshId GlDevice::createMesh(const MeshData &mesh)
+{
+    if (mesh.vertices.empty() || !bind())
+        return 0;
+    for (std::uint32_t index : mesh.indices) {
+        if (index >= mesh.vertices.size())
+            return 0;
+    }
+    MeshBuffers buffers = uploadMesh(mesh.vertices, mesh.indices);
+    for (const MeshPart &part : mesh.parts) {
+        // A part reaching past the indices would read outside the buffer.
+        if (static_cast<std::size_t>(part.firstIndex) + part.indexCount <= mesh.indices.size())
+            buffers.parts.push_back(part);
+    }
+    const MeshId id = m_gl->nextMesh++;
+    m_gl->meshes.emplace(id, std::move(buffers));
+    return id;
+}
+
+void GlDevice::releaseMesh(MeshId mesh)
+{
+    if (!m_gl || !m_context->makeCurrent())
+        return;
+    m_gl->meshes.erase(mesh);
+}
+
+QImage GlDevice::readBack()
+{
+    if (!bind())
+        return {};
+    QImage image(m_size, QImage::Format_RGBA8888);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, m_size.width(), m_size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    // GL's first row is the bottom one.
+    return image.mirrored(false, true).convertToFormat(QImage::Format_ARGB32);
+}
+
+DeviceCreation createGlDevice(GlContextCreation context, QSize targetSize)
+{
+    if (!context.context)
+        return {nullptr, context.failure == DeviceFailure::None ? DeviceFailure::NoGraphics : context.failure};
+    auto device = std::make_unique<GlDevice>(std::move(context.context), targetSize);
+    const DeviceFailure failure = device->failure();
+    return {std::move(device), failure};
+}
+
+DeviceCreation createEglDevice(QSize targetSize)
+{
+    return createGlDevice(EglSurfacelessContext::create(), targetSize);
+}
+
+DeviceCreation createQtDevice(QSize targetSize)
+{
+    return createGlDevice(QtGlContext::create(), targetSize);
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include "scene/gl/GlObjects.h"
+
+#include <QString>
+
+// The shader program that stands in for the fixed-function pipeline: per-vertex
+// lighting by one point light (view space, local viewer), texture stage 0 and the
+// specular colour added after texturing. Uniform locations are looked up once.
+class LightingProgram {
+public:
+    // Compiles and links; isValid() is false (and error() says why) on failure.
+    LightingProgram();
+
+    bool isValid() const { return static_cast<bool>(m_program); }
+    const QString &error() const { return m_error; }
+    GLuint id() const { return m_program.id(); }
+
+    struct Locations {
+        GLint worldView = -1, normalMatrix = -1, projection = -1;
+        GLint lightPosition = -1, lightDiffuse = -1, lightSpecular = -1, lightAmbient = -1;
+        GLint lightRange = -1, attenuation = -1, globalAmbient = -1;
+        GLint materialDiffuse = -1, materialAmbient = -1, materialSpecular = -1, materialEmissive = -1;
+        GLint materialPower = -1;
+        GLint depthMinusOneToOne = -1, hasTexture = -1, stageMode = -1, texture = -1;
+    };
+    const Locations &locations() const { return m_locations; }
+
+private:
+    GlProgramObject m_program;
+    Locations m_locations;
+    QString m_error;
+};
