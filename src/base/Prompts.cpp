@@ -23,10 +23,13 @@ QString qtNameFilters(const QString &pipeFilter)
     const QStringList parts = pipeFilter.split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        // The description may already show the patterns; Qt reads the last "(...)".
-        filters << parts.at(i) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        // Patterns are matched case-sensitively on Linux: offer each as written, in lower
+        // and in upper case, so "*.Jpg" finds photo.jpg and PHOTO.JPG alike.
+        QStringList patterns;
+        for (const QString &pattern : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            patterns << pattern << pattern.toLower() << pattern.toUpper();
+        patterns.removeDuplicates();
+        filters << parts.at(i) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters.join(QStringLiteral(";;"));
 }

@@ -111,6 +111,6 @@ TEST(MakeTempFileName, UnwritableFolderFails)
 TEST(Prompts, PipeFiltersBecomeQtNameFilters)
 {
     EXPECT_EQ(qtNameFilters(QStringLiteral("All supported files (*.bmp;*.Png)|*.bmp;*.Png|Jpeg Compliant (*.Jpg)|*.jpg")),
-              QStringLiteral("All supported files (*.bmp;*.Png) (*.bmp *.Png);;Jpeg Compliant (*.Jpg) (*.jpg)"));
+              QStringLiteral("All supported files (*.bmp;*.Png) (*.bmp *.BMP *.Png *.png *.PNG);;Jpeg Compliant (*.Jpg) (*.jpg *.JPG)"));
     EXPECT_EQ(qtNameFilters(QString()), QString());
 }
