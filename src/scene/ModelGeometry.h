@@ -1,0 +1,77 @@
+#pragma once
+#include "scene/Device.h"
+#include "scene/MeshData.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+class Prompts;
+
+inline const QString kGeometryErrorText = QStringLiteral("An error has ocurred while initializing 3D geometry");
+
+// The current model's meshes, their materials, the shadow proxies and the extra texture
+// ("Pages.bmp" or "CDCover.bmp"), created through the Device and owned here.
+//
+// The device must outlive this object (or release() must run before the device goes):
+// every mesh and texture is handed back to the device on rebuild, release and
+// destruction.
+class ModelGeometry {
+public:
+    // dataFolder holds the mesh and texture files; prompts shows the geometry error
+    // (may be null: then the error is only logged).
+    ModelGeometry(Device *device, QString dataFolder, Prompts *prompts);
+    ~ModelGeometry();
+    ModelGeometry(const ModelGeometry &) = delete;
+    ModelGeometry &operator=(const ModelGeometry &) = delete;
+
+    // Builds model 0..8's geometry, releasing the previous model's meshes and proxies
+    // (the extra texture only where the model names one). A failing step stops the
+    // build: the error box is shown once, what was built so far stays, and the result
+    // is false. Ids outside 0..8 do nothing and return false.
+    bool BuildModelGeometry(int model);
+    // Hands every mesh, proxy and the extra texture back to the device.
+    void release();
+
+    // Mesh k (0..2), 0 when the model has no such mesh or it failed to load.
+    MeshId mesh(int k) const;
+    // The mesh's data as loaded (bounds and materials), null when absent.
+    const MeshData *meshData(int k) const;
+    // Material i of mesh k's file, null when there is none.
+    const Material *material(int k, int i) const;
+    // Shadow proxy j, 0 when absent.
+    MeshId proxy(int j) const;
+    // Where proxy j's source mesh is centred (its proxy is centred on the origin).
+    Vec3 proxyCentre(int j) const;
+    TextureId pagesTexture() const { return m_pagesTexture; }
+    int model() const { return m_model; }
+
+    static constexpr int kMaxMeshes = 3;
+
+private:
+    struct LoadedMesh {
+        MeshId id = 0;
+        MeshData data;
+    };
+    bool loadExtraTexture(const QString &fileName);
+    bool loadMesh(int index, const QString &fileName);
+    bool buildProxy(int index, const MeshData &shape, Vec3 centre);
+    void releaseMeshes();
+    void reportFailure(const QString &why);
+
+    Device *m_device;
+    QString m_dataFolder;
+    Prompts *m_prompts;
+    int m_model = -1;
+    std::array<std::optional<LoadedMesh>, kMaxMeshes> m_meshes;
+    std::array<MeshId, kMaxMeshes> m_proxies{};
+    std::array<Vec3, kMaxMeshes> m_proxyCentres{};
+    TextureId m_pagesTexture = 0;
+};
+
+// The eight corners of the mesh's bounding box in the order (x0,y0,z0), (x1,y0,z0),
+// (x0,y1,z0), (x1,y1,z0), (x0,y0,z1), (x1,y0,z1), (x0,y1,z1), (x1,y1,z1), each
+// transformed by the world matrix as a point.
+std::array<Vec3, 8> ModelCorners(const MeshData &mesh, const Mat4 &world);

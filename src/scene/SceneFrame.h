@@ -1,0 +1,66 @@
+#pragma once
+#include "scene/Device.h"
+#include "scene/SceneSettings.h"
+
+class ModelGeometry;
+
+// How a frame is cleared: the live view clears to the opaque background colour; a
+// picture for a transparent PNG clears to alpha 0 so that only model, mirror image,
+// floor and shadow keep coverage.
+struct FrameOptions {
+    bool transparentBackground = false;
+};
+
+// Draws the scene once: camera, light, the textured model, its mirror image under a
+// floor of stacked translucent layers, and a soft shadow of stacked flattened proxies.
+// Reads the settings; writes only FloorY and, when the camera is below the floor,
+// CameraY. This is the reference frame: every pass is drawn the plain way.
+class SceneFrame {
+public:
+    SceneFrame(Device &device, SceneSettings &settings, const SceneTextures &textures, const ModelGeometry &geometry);
+
+    // One whole frame, from clear to endScene. Presenting it is the caller's job.
+    void RenderFrame(const FrameOptions &options = {});
+
+    // Draws the current model with the current world transform. rotation is the
+    // model's rotation (times the mirror for the mirror image); only the report's
+    // binding rings use it. When not mirrored, sets FloorY to the lowest corner + 1.
+    void DrawModel(const Mat4 &rotation, bool mirrored);
+    // Draws the model's shadow proxies with the current world transform (which the
+    // caller restores afterwards).
+    void DrawShadowProxies();
+
+    // The world transform last set.
+    const Mat4 &world() const { return m_world; }
+    void setWorld(const Mat4 &world);
+
+    // The model material every frame starts with.
+    static Material modelMaterial();
+    // Opacity of shadow layer i (1-based) of `layers` at the given strength. At
+    // strength 255 the divisor would be 0: the shadow is then as dark as at 254.
+    static float shadowLayerAlpha(int i, int layers, int strength);
+    // Opacity of fading floor layer i (0..25) at reflection level 0..255, limited to
+    // 0..1 as the lighting limits a vertex's alpha.
+    static float floorLayerAlpha(int i, int reflectionLevel);
+
+private:
+    void setupCameraAndLight();
+    void drawFloor();
+    void drawShadow();
+    void useTexture(TextureId texture);
+    void useFaceTexture(int slot);
+    void useFileMaterial(int mesh, int index);
+    void draw(int mesh, std::initializer_list<int> parts);
+    void lowerTo(int mesh, Vec3 &lowest) const;
+    void drawBoxModel(Vec3 &lowest);
+    void drawCdModel(Vec3 &lowest);
+    void drawCoverModel(const Mat4 &rotation, Vec3 &lowest);
+    void drawBoxSetModel(Vec3 &lowest);
+    int bookCount() const;
+
+    Device &m_device;
+    SceneSettings &m_settings;
+    const SceneTextures &m_textures;
+    const ModelGeometry &m_geometry;
+    Mat4 m_world = Mat4::identity();
+};

@@ -1,0 +1,82 @@
+#pragma once
+#include "scene/Device.h"
+
+#include <map>
+#include <vector>
+
+// A Device that draws nothing and records every call, so tests can check the exact
+// sequence a frame sends (transforms, materials, states, draws) without a GPU. It also
+// keeps the meshes and textures it hands out, to find leaks and to look at proxies.
+class RecordingDevice final : public Device {
+public:
+    enum class Kind {
+        Transform, Light, Ambient, Material, Texture, TextureStage, Cull, AlphaBlend, Clear,
+        BeginScene, EndScene, DrawSubset, DrawFloorQuad
+    };
+    struct Call {
+        Kind kind;
+        TransformKind transformKind = TransformKind::World;
+        Mat4 matrix;
+        ::Material material;
+        PointLight light;
+        TextureId texture = 0;
+        TextureStageMode stage = TextureStageMode::ModulateColourTextureAlpha;
+        CullMode cull = CullMode::CounterClockwise;
+        bool on = false;
+        std::uint32_t argb = 0;
+        MeshId mesh = 0;
+        int part = 0;
+    };
+    // The state in force when a draw call was made.
+    struct Draw {
+        bool floorQuad = false;
+        MeshId mesh = 0;
+        int part = 0;
+        Mat4 world;
+        ::Material material;
+        TextureId texture = 0;
+        TextureStageMode stage = TextureStageMode::ModulateColourTextureAlpha;
+        CullMode cull = CullMode::CounterClockwise;
+        bool blend = false;
+    };
+
+    bool valid = true;
+    // Mesh creations fail from this count on (-1: never), to stand in for a full device.
+    int meshesBeforeFailure = -1;
+
+    bool isValid() const override { return valid; }
+    QSize targetSize() const override { return {500, 500}; }
+
+    void setTransform(TransformKind kind, const Mat4 &matrix) override;
+    void setLight(const PointLight &light) override;
+    void setAmbient(const Colour4 &level) override;
+    void setMaterial(const ::Material &material) override;
+    void setTexture(TextureId texture) override;
+    void setTextureStage(TextureStageMode mode) override;
+    void setCullMode(CullMode mode) override;
+    void setAlphaBlend(bool on) override;
+    void clear(std::uint32_t argb, float depth) override;
+    void beginScene() override;
+    void endScene() override;
+    void drawSubset(MeshId mesh, int part) override;
+    void drawFloorQuad() override;
+    TextureId createTexture(const QImage &picture, bool mipmapped) override;
+    void releaseTexture(TextureId texture) override;
+    MeshId createMesh(const MeshData &mesh) override;
+    void releaseMesh(MeshId mesh) override;
+    QImage readBack() override { return {}; }
+
+    std::vector<Call> calls;
+    std::vector<Draw> draws;
+    std::map<MeshId, MeshData> liveMeshes;
+    std::map<TextureId, QSize> liveTextures;
+    Mat4 view = Mat4::identity();
+
+    void clearRecord();
+    std::vector<Draw> drawsOf(MeshId mesh) const;
+    std::vector<Draw> floorDraws() const;
+
+private:
+    Draw m_state;
+    std::uint32_t m_nextId = 1;
+};
