@@ -1,0 +1,72 @@
+#pragma once
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+// Reading and writing picture files.
+//
+// Pictures come back as Format_ARGB32 and fully opaque: transparent areas of a file are
+// composed over black, which is how every caller (faces, documents, templates) expects
+// them. Writing never destroys what was at the path before: the file is written to a
+// temporary file in the same folder and renamed over the target only once it is
+// complete, so a failure (read-only folder, full disk, encoder error) leaves the old
+// file as it was and says why.
+
+// Format codes; GIF, JPEG and PNG keep the writer codes 0, 1 and 2 that saved settings
+// and templates use.
+enum class PictureFormat { Gif = 0, Jpeg = 1, Png = 2, Bmp = 3 };
+
+struct SaveResult {
+    bool ok = false;
+    QString error; // one line for the user or the log; empty when ok
+    explicit operator bool() const { return ok; }
+};
+
+// Every format Qt's readers decode (BMP, PNG, JPEG, GIF and the rest), plus WMF through
+// libwmf. A null picture when the file is missing, unreadable or not a picture.
+QImage LoadPictureFile(const QString &path);
+
+// Writes the picture in the given format. jpegQuality 0..100 (clamped) is used for JPEG
+// only. BMP files are 24-bit uncompressed. GIF files are quantised to 256 colours with
+// pixels of alpha < 128 written as the transparent colour.
+SaveResult SavePictureFile(const QImage &picture, const QString &path, PictureFormat format, int jpegQuality);
+
+// The file-type table every save flow applies to the name it is about to write: the
+// text after the last "." of the path, lower-cased: "png", "jpg", "gif", "bmp".
+// Anything else ("jpeg", "tif", no extension) has no writer.
+std::optional<PictureFormat> FileTypeOfPath(const QString &path);
+
+// SavePictureFile through the file-type table. An extension outside the table writes
+// nothing and is reported as a failure.
+SaveResult SavePictureByExtension(const QImage &picture, const QString &path, int jpegQuality);
+
+// The writers, looked up by MIME type without regard to letter case ("IMAGE/PNG" finds
+// the PNG writer). Returns the writer's index in writerMimeTypes(), or -1 and leaves
+// format alone when there is none.
+int FindEncoder(const QString &mimeType, PictureFormat *format = nullptr);
+// The MIME types of the writers, in FindEncoder's order.
+const QStringList &writerMimeTypes();
+// The MIME type SavePictureFile looks up for a format ("image/gif", "image/jpeg", ...).
+QString mimeTypeOf(PictureFormat format);
+
+// The file dialogs' filter strings, pairs of description and pattern joined by "|".
+// Opening an image, pasting a file into an image, choosing the floor texture:
+inline const QString OpenPictureFilter = QStringLiteral(
+    "All supported files (*.bmp;*.Png;*.Gif;*.Jpg)|*.bmp;*.Png;*.Gif;*.Jpg|Windows or OS/2 Bitmap (*.bmp)|*.bmp|"
+    "Portable Network Graphics (*.png)|*.png|Jpeg Compliant (*.Jpg)|*.jpg|CompuServe Graphics Interchange (*.gif)|*.gif");
+// Loading a face from disk (adds metafiles):
+inline const QString OpenFacePictureFilter = QStringLiteral(
+    "All supported files (*.bmp;*.Png;*.Gif;*.Jpg;*.Wmf)|*.bmp;*.Png;*.Gif;*.Jpg;*.Wmf|Windows or OS/2 Bitmap (*.bmp)|*.bmp|"
+    "Portable Network Graphics (*.png)|*.png|Jpeg Compliant (*.Jpg)|*.jpg|Windows Metafile (*.wmf)|*.wmf|"
+    "CompuServe Graphics Interchange (*.gif)|*.gif");
+// Saving an image or the final 3D picture; initial filter index 3 (JPEG), default
+// extension "jpg":
+inline const QString SavePictureFilter = QStringLiteral(
+    "Windows or OS/2 Bitmap (*.bmp)|*.bmp|Portable Network Graphics (*.png)|*.png|Jpeg Compliant (*.Jpg)|*.jpg|"
+    "CompuServe Graphics Interchange (*.gif)|*.gif");
+inline constexpr int SavePictureFilterInitialIndex = 3;
+
+// The extension a name gets from the save dialog's filter index (1-based): 1 "bmp",
+// 2 "png", 3 "jpg", 4 "gif"; empty for any other index.
+QString extensionOfSaveFilterIndex(int filterIndex);
