@@ -2,12 +2,14 @@
 
 // Add each command's run function here, one line per command.
 int runGlInfo(const QStringList &arguments, QTextStream &out, QTextStream &err);
+int runRender(const QStringList &arguments, QTextStream &out, QTextStream &err);
 int runTemplateCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
 const QList<CliCommand> &cliCommands()
 {
     static const QList<CliCommand> commands = {
         {"gl-info", "gl-info      show the OpenGL renderer and version the render device gets", runGlInfo},
+        {"render", "render --model ID|CAPTION [--face N=FILE]... [--set KEY=VALUE]... [--smooth S] [--size PX] [--transparent] [--quality Q] [--repeat N] OUT", runRender},
         {"template", "template list LIB | save LIB NAME [--face N=FILE]... [--yes] | extract LIB INDEX DIR | delete LIB NAME...", runTemplateCommand},
     };
     return commands;

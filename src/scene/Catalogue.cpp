@@ -162,7 +162,7 @@ void applyDefaultSettings(SceneSettings &settings, const CoverModel &model)
     settings.ShadowStrength = 0;
 }
 
-SliderRange sliderRange(int slider, int model)
+SceneSliderRange sliderRange(int slider, int model)
 {
     switch (slider) {
     case Slider::ScaleX: return {0.1f, 2};
@@ -186,9 +186,9 @@ SliderRange sliderRange(int slider, int model)
     if (parameter < 0 || parameter > 4)
         return {0, 0};
     if (model == 4)
-        return parameter == 0 ? SliderRange{-180, 0} : parameter == 1 ? SliderRange{0, 250} : SliderRange{-180, 250};
+        return parameter == 0 ? SceneSliderRange{-180, 0} : parameter == 1 ? SceneSliderRange{0, 250} : SceneSliderRange{-180, 250};
     if (model == 8)
-        return parameter == 0 ? SliderRange{1, 4} : SliderRange{0, 100};
+        return parameter == 0 ? SceneSliderRange{1, 4} : SceneSliderRange{0, 100};
     return {-180, 250};
 }
 

@@ -71,10 +71,10 @@ void applyDefaultSettings(SceneSettings &settings, const CoverModel &model);
 
 // Range of a slider as the panel edits it; the parameter sliders depend on the model
 // (for models that do not use them any value one of the parameter models allows).
-struct SliderRange {
+struct SceneSliderRange {
     float minimum = 0, maximum = 0;
 };
-SliderRange sliderRange(int slider, int model);
+SceneSliderRange sliderRange(int slider, int model);
 
 // Writes a slider value into its setting the way the panel applies it: the integer
 // settings round to the nearest integer with halves to even, the rest take it as is.

@@ -134,13 +134,12 @@ void SceneFrame::setupCameraAndLight()
     m_device.setTransform(TransformKind::View, view);
 }
 
-void SceneFrame::RenderFrame(const FrameOptions &options)
+void SceneFrame::RenderFrame()
 {
     setupCameraAndLight();
 
     const std::uint32_t back = m_settings.BackColor;
-    const std::uint32_t alpha = options.transparentBackground ? 0u : 0xFF000000u;
-    m_device.clear(alpha | ((back % 256) << 16) | (((back / 256) % 256) << 8) | ((back / 65536) % 256), 1.0f);
+    m_device.clear(0xFF000000u | ((back % 256) << 16) | (((back / 256) % 256) << 8) | ((back / 65536) % 256), 1.0f);
     m_device.beginScene();
 
     const Mat4 scaling = matrixScaling(m_settings.ScaleX, m_settings.ScaleY, m_settings.ScaleZ);

@@ -4,13 +4,6 @@
 
 class ModelGeometry;
 
-// How a frame is cleared: the live view clears to the opaque background colour; a
-// picture for a transparent PNG clears to alpha 0 so that only model, mirror image,
-// floor and shadow keep coverage.
-struct FrameOptions {
-    bool transparentBackground = false;
-};
-
 // Draws the scene once: camera, light, the textured model, its mirror image under a
 // floor of stacked translucent layers, and a soft shadow of stacked flattened proxies.
 // Reads the settings; writes only FloorY and, when the camera is below the floor,
@@ -20,7 +13,7 @@ public:
     SceneFrame(Device &device, SceneSettings &settings, const SceneTextures &textures, const ModelGeometry &geometry);
 
     // One whole frame, from clear to endScene. Presenting it is the caller's job.
-    void RenderFrame(const FrameOptions &options = {});
+    void RenderFrame();
 
     // Draws the current model with the current world transform. rotation is the
     // model's rotation (times the mirror for the mirror image); only the report's

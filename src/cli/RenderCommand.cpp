@@ -1,0 +1,320 @@
+// render: draws a cover model with face pictures and scene settings, exactly as the 3D
+// view does, and writes the smoothed picture. Rendering uses EGL on Mesa's surfaceless
+// platform, so no X server is needed.
+#include "cli/CliCommands.h"
+
+#include "base/AppPaths.h"
+#include "base/Prompts.h"
+#include "base/Settings.h"
+#include "imaging/FilterParameters.h"
+#include "imaging/ImageFiles.h"
+#include "scene/Catalogue.h"
+#include "scene/ModelGeometry.h"
+#include "scene/SceneCapture.h"
+#include "scene/SceneDevice.h"
+#include "scene/SceneFrame.h"
+#include "scene/gl/GlDevice.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kDefaultSize = 500;
+constexpr int kMinimumSize = 16;
+constexpr int kMaximumSize = 8192;
+constexpr int kMaximumRepeat = 100000;
+
+struct RenderRequest {
+    const CoverModel *model = nullptr;
+    std::map<int, QString> faces;             // face number -> picture file
+    std::vector<std::pair<QString, QString>> sets; // KEY, VALUE in the order given
+    int smoothness = 0;
+    int size = kDefaultSize;
+    bool transparent = false;
+    std::optional<int> quality;
+    int repeat = 0;
+    QString output;
+};
+
+// The settings that take a slider value, by their names in the scene record.
+const std::map<QString, int> &sliderKeys()
+{
+    static const std::map<QString, int> keys = {
+        {QStringLiteral("ScaleX"), Slider::ScaleX},         {QStringLiteral("ScaleY"), Slider::ScaleY},
+        {QStringLiteral("ScaleZ"), Slider::ScaleZ},         {QStringLiteral("LightX"), Slider::LightX},
+        {QStringLiteral("LightY"), Slider::LightY},         {QStringLiteral("LightZ"), Slider::LightZ},
+        {QStringLiteral("LightBright"), Slider::LightBright}, {QStringLiteral("CameraX"), Slider::CameraX},
+        {QStringLiteral("CameraY"), Slider::CameraY},       {QStringLiteral("CameraZoom"), Slider::CameraZoom},
+        {QStringLiteral("CameraRotX"), Slider::CameraRotX}, {QStringLiteral("CameraRotY"), Slider::CameraRotY},
+        {QStringLiteral("CameraRotZ"), Slider::CameraRotZ}, {QStringLiteral("ModelRotX"), Slider::ModelRotX},
+        {QStringLiteral("ModelRotY"), Slider::ModelRotY},   {QStringLiteral("ModelRotZ"), Slider::ModelRotZ},
+        {QStringLiteral("ModelParams0"), Slider::ModelParams0},
+        {QStringLiteral("ModelParams1"), Slider::ModelParams0 + 1},
+        {QStringLiteral("ModelParams2"), Slider::ModelParams0 + 2},
+        {QStringLiteral("ModelParams3"), Slider::ModelParams0 + 3},
+        {QStringLiteral("ModelParams4"), Slider::ModelParams0 + 4},
+        {QStringLiteral("ShadowStrength"), Slider::ShadowStrength},
+        {QStringLiteral("ShadowSmooth"), Slider::ShadowSmooth},
+        {QStringLiteral("ReflectionLevel"), Slider::ReflectionLevel},
+    };
+    return keys;
+}
+
+std::optional<int> parseInt(const QString &text, int minimum, int maximum)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < minimum || value > maximum)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<bool> parseBool(const QString &text)
+{
+    const QString t = text.toLower();
+    if (t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("yes") || t == QLatin1String("on"))
+        return true;
+    if (t == QLatin1String("false") || t == QLatin1String("0") || t == QLatin1String("no") || t == QLatin1String("off"))
+        return false;
+    return std::nullopt;
+}
+
+// "#rrggbb" as the scene packs colours: red + 256·green + 65536·blue.
+std::optional<std::uint32_t> parseColour(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^#([0-9a-fA-F]{2})([0-9a-fA-F]{2})([0-9a-fA-F]{2})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const std::uint32_t red = match.captured(1).toUInt(nullptr, 16);
+    const std::uint32_t green = match.captured(2).toUInt(nullptr, 16);
+    const std::uint32_t blue = match.captured(3).toUInt(nullptr, 16);
+    return red + 256 * green + 65536 * blue;
+}
+
+// Parses the arguments; on failure returns the one-line reason.
+std::optional<QString> parseArguments(const QStringList &arguments, RenderRequest &request)
+{
+    QStringList positional;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (!argument.startsWith(QLatin1String("--")) || argument == QLatin1String("--")) {
+            positional << argument;
+            continue;
+        }
+        if (argument == QLatin1String("--transparent")) {
+            request.transparent = true;
+            continue;
+        }
+        static const QStringList withValue = {QStringLiteral("--model"), QStringLiteral("--face"),
+                                              QStringLiteral("--set"),   QStringLiteral("--smooth"),
+                                              QStringLiteral("--size"),  QStringLiteral("--quality"),
+                                              QStringLiteral("--repeat")};
+        if (!withValue.contains(argument))
+            return QStringLiteral("unknown option %1").arg(argument);
+        if (i + 1 >= arguments.size())
+            return QStringLiteral("%1 needs a value").arg(argument);
+        const QString value = arguments[++i];
+
+        if (argument == QLatin1String("--model")) {
+            request.model = findCoverModel(value);
+            if (!request.model)
+                return QStringLiteral("unknown model \"%1\" (0 to 8 or a model's caption)").arg(value);
+        } else if (argument == QLatin1String("--face")) {
+            const int equals = value.indexOf(QLatin1Char('='));
+            const std::optional<int> face = parseInt(value.left(equals), 1, 15);
+            if (equals <= 0 || !face || equals + 1 >= value.size())
+                return QStringLiteral("--face takes N=FILE with N a face number, not \"%1\"").arg(value);
+            request.faces[*face] = value.mid(equals + 1);
+        } else if (argument == QLatin1String("--set")) {
+            const int equals = value.indexOf(QLatin1Char('='));
+            if (equals <= 0)
+                return QStringLiteral("--set takes KEY=VALUE, not \"%1\"").arg(value);
+            request.sets.emplace_back(value.left(equals), value.mid(equals + 1));
+        } else if (argument == QLatin1String("--smooth")) {
+            const std::optional<int> smooth = parseInt(value, 0, 100);
+            if (!smooth)
+                return QStringLiteral("--smooth must be a whole number from 0 to 100, not \"%1\"").arg(value);
+            request.smoothness = *smooth;
+        } else if (argument == QLatin1String("--size")) {
+            const std::optional<int> size = parseInt(value, kMinimumSize, kMaximumSize);
+            if (!size)
+                return QStringLiteral("--size must be a whole number of pixels from %1 to %2, not \"%3\"")
+                    .arg(kMinimumSize).arg(kMaximumSize).arg(value);
+            request.size = *size;
+        } else if (argument == QLatin1String("--quality")) {
+            request.quality = parseInt(value, 0, 100);
+            if (!request.quality)
+                return QStringLiteral("--quality must be a whole number from 0 to 100, not \"%1\"").arg(value);
+        } else {
+            const std::optional<int> repeat = parseInt(value, 1, kMaximumRepeat);
+            if (!repeat)
+                return QStringLiteral("--repeat must be a whole number from 1 to %1, not \"%2\"").arg(kMaximumRepeat).arg(value);
+            request.repeat = *repeat;
+        }
+    }
+    if (!request.model)
+        return QStringLiteral("--model is required");
+    if (positional.size() != 1)
+        return QStringLiteral("give exactly one output file (got %1)").arg(positional.size());
+    request.output = positional.first();
+    if (!FileTypeOfPath(request.output))
+        return QStringLiteral("cannot write \"%1\": the name must end in .bmp, .png, .jpg or .gif").arg(request.output);
+    for (const auto &[face, file] : request.faces) {
+        if (face > static_cast<int>(request.model->faces.size()))
+            return QStringLiteral("model \"%1\" has %2 faces, not %3")
+                .arg(request.model->caption).arg(request.model->faces.size()).arg(face);
+    }
+    return std::nullopt;
+}
+
+// The model's defaults over white colours, as at start-up, then the --set values.
+std::optional<QString> buildSettings(const RenderRequest &request, SceneSettings &settings)
+{
+    settings = SceneSettings{};
+    settings.BackColor = settings.FloorColor = kWhite;
+    settings.CurrentModel = request.model->id;
+    applyDefaultSettings(settings, *request.model);
+
+    for (const auto &[key, value] : request.sets) {
+        if (key == QLatin1String("FloorVisible") || key == QLatin1String("Reflect")) {
+            const std::optional<bool> on = parseBool(value);
+            if (!on)
+                return QStringLiteral("%1 takes true or false, not \"%2\"").arg(key, value);
+            (key == QLatin1String("Reflect") ? settings.Reflect : settings.FloorVisible) = *on;
+            continue;
+        }
+        if (key == QLatin1String("BackColor") || key == QLatin1String("FloorColor")) {
+            const std::optional<std::uint32_t> colour = parseColour(value);
+            if (!colour)
+                return QStringLiteral("%1 takes a colour as #rrggbb, not \"%2\"").arg(key, value);
+            (key == QLatin1String("BackColor") ? settings.BackColor : settings.FloorColor) = *colour;
+            continue;
+        }
+        const auto found = sliderKeys().find(key);
+        if (found == sliderKeys().end())
+            return QStringLiteral("unknown setting \"%1\"").arg(key);
+        bool ok = false;
+        const float number = value.toFloat(&ok);
+        const SceneSliderRange range = sliderRange(found->second, request.model->id);
+        if (!ok || !std::isfinite(number))
+            return QStringLiteral("%1 takes a number, not \"%2\"").arg(key, value);
+        if (number < range.minimum || number > range.maximum)
+            return QStringLiteral("%1 = %2 is outside %3 to %4 for this model")
+                .arg(key, value).arg(static_cast<double>(range.minimum)).arg(static_cast<double>(range.maximum));
+        applySliderValue(settings, found->second, number);
+    }
+    return std::nullopt;
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size()))) - 1;
+    return values[std::min(index, values.size() - 1)];
+}
+
+// Face textures made for this render, handed back before the device goes.
+class FaceTextures {
+public:
+    explicit FaceTextures(Device &device) : m_device(device) {}
+    ~FaceTextures()
+    {
+        for (TextureId texture : m_textures.faces)
+            if (texture)
+                m_device.releaseTexture(texture);
+    }
+    FaceTextures(const FaceTextures &) = delete;
+    FaceTextures &operator=(const FaceTextures &) = delete;
+
+    SceneTextures &textures() { return m_textures; }
+
+private:
+    Device &m_device;
+    SceneTextures m_textures;
+};
+
+} // namespace
+
+int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
+{
+    RenderRequest request;
+    if (const std::optional<QString> problem = parseArguments(arguments, request))
+        return cliFail(err, *problem);
+    SceneSettings settings;
+    if (const std::optional<QString> problem = buildSettings(request, settings))
+        return cliFail(err, *problem);
+
+    std::map<int, QImage> pictures;
+    for (const auto &[face, file] : request.faces) {
+        QImage picture = LoadPictureFile(file);
+        if (picture.isNull())
+            return cliFail(err, QStringLiteral("cannot read the picture of face %1: %2").arg(face).arg(file));
+        pictures[face] = std::move(picture);
+    }
+
+    const AppPaths paths = AppPaths::forUser();
+    SilentPrompts prompts;
+    SceneDevice sceneDevice(paths, prompts);
+    QString deviceProblem;
+    const bool haveDevice = sceneDevice.InitDevice([&] {
+        DeviceCreation creation = createEglDevice(QSize(request.size, request.size));
+        if (auto *gl = dynamic_cast<GlDevice *>(creation.device.get()); gl && !gl->isValid())
+            deviceProblem = gl->failureReason();
+        return creation;
+    });
+    if (!haveDevice || !sceneDevice.device())
+        return cliFail(err, QStringLiteral("no render device: %1").arg(deviceProblem.isEmpty() ? prompts.lastMessage() : deviceProblem));
+    Device &device = *sceneDevice.device();
+
+    FaceTextures faces(device);
+    faces.textures().floor = sceneDevice.textures().floor;
+    for (const auto &[face, picture] : pictures) {
+        const TextureId texture = device.createTexture(picture, true);
+        if (!texture)
+            return cliFail(err, QStringLiteral("the render device could not take the picture of face %1").arg(face));
+        faces.textures().faces[static_cast<std::size_t>(face - 1)] = texture;
+    }
+
+    ModelGeometry geometry(&device, paths.dataFolder(), &prompts);
+    if (!geometry.BuildModelGeometry(request.model->id))
+        return cliFail(err, QStringLiteral("%1 (model files in %2)").arg(prompts.lastMessage(), paths.dataFolder()));
+
+    SceneFrame frame(device, settings, faces.textures(), geometry);
+    if (request.repeat > 0) {
+        // Each frame is timed to its read-back, which waits until the frame is drawn.
+        std::vector<double> times;
+        QElapsedTimer timer;
+        for (int i = 0; i < request.repeat; ++i) {
+            timer.start();
+            frame.RenderFrame();
+            device.readBack();
+            times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
+        err << QStringLiteral("frames=%1 median_ms=%2 p90_ms=%3")
+                   .arg(request.repeat)
+                   .arg(percentile(times, 0.5), 0, 'f', 2)
+                   .arg(percentile(times, 0.9), 0, 'f', 2)
+            << Qt::endl;
+    }
+
+    SceneCapture capture = request.transparent ? captureTransparentFrame(frame, device, settings)
+                                               : captureSettledFrame(frame, device, settings);
+    if (capture.picture.isNull())
+        return cliFail(err, QStringLiteral("the render device gave no picture"));
+    SmoothPicture(capture.picture, request.smoothness);
+
+    const int quality = request.quality ? *request.quality : SettingsStore().jpegQuality();
+    const SaveResult saved = SavePictureByExtension(capture.picture, request.output, quality);
+    if (!saved)
+        return cliFail(err, QStringLiteral("cannot write %1: %2").arg(request.output, saved.error));
+    return 0;
+}

@@ -1,0 +1,59 @@
+#include "scene/SceneCapture.h"
+
+#include <algorithm>
+
+SceneCapture captureSettledFrame(SceneFrame &frame, Device &device, const SceneSettings &settings, int maxFrames)
+{
+    SceneCapture capture;
+    for (int i = 0; i < std::max(maxFrames, 1); ++i) {
+        const float floorBefore = settings.FloorY;
+        const float cameraBefore = settings.CameraY;
+        frame.RenderFrame();
+        ++capture.framesDrawn;
+        if (settings.FloorY == floorBefore && settings.CameraY == cameraBefore)
+            break;
+    }
+    capture.picture = device.readBack();
+    if (!capture.picture.isNull() && capture.picture.format() != QImage::Format_ARGB32)
+        capture.picture = capture.picture.convertToFormat(QImage::Format_ARGB32);
+    return capture;
+}
+
+SceneCapture captureTransparentFrame(SceneFrame &frame, Device &device, SceneSettings &settings, int maxFrames)
+{
+    const std::uint32_t back = settings.BackColor, floor = settings.FloorColor;
+    settings.BackColor = settings.FloorColor = kWhite;
+    SceneCapture onWhite = captureSettledFrame(frame, device, settings, maxFrames);
+    settings.BackColor = settings.FloorColor = 0;
+    const SceneCapture onBlack = captureSettledFrame(frame, device, settings, maxFrames);
+    settings.BackColor = back;
+    settings.FloorColor = floor;
+
+    SceneCapture result;
+    result.framesDrawn = onWhite.framesDrawn + onBlack.framesDrawn;
+    if (onWhite.picture.isNull() || onBlack.picture.size() != onWhite.picture.size())
+        return result;
+
+    QImage picture(onWhite.picture.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *white = reinterpret_cast<const QRgb *>(onWhite.picture.constScanLine(y));
+        const auto *black = reinterpret_cast<const QRgb *>(onBlack.picture.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            // white = c·a + 255·(1 - a), black = c·a: the difference is 255·(1 - a).
+            const int seen = (qRed(white[x]) - qRed(black[x]) + qGreen(white[x]) - qGreen(black[x])
+                              + qBlue(white[x]) - qBlue(black[x]) + 1) / 3;
+            const int alpha = std::clamp(255 - seen, 0, 255);
+            if (alpha == 0) {
+                out[x] = qRgba(0, 0, 0, 0);
+                continue;
+            }
+            auto unmultiply = [alpha](int premultiplied) {
+                return std::clamp((premultiplied * 255 + alpha / 2) / alpha, 0, 255);
+            };
+            out[x] = qRgba(unmultiply(qRed(black[x])), unmultiply(qGreen(black[x])), unmultiply(qBlue(black[x])), alpha);
+        }
+    }
+    result.picture = picture;
+    return result;
+}
