@@ -2,10 +2,9 @@
 
 #include "base/Logging.h"
 #include "base/Prompts.h"
+#include "imaging/ImageFiles.h"
 
 #include <QImage>
-#include <QImageReader>
-#include <QSaveFile>
 
 namespace {
 
@@ -25,11 +24,9 @@ QString failureText(DeviceFailure failure)
 
 QImage readPicture(const QString &fileName)
 {
-    QImageReader reader(fileName);
-    reader.setAutoTransform(false);
-    QImage picture = reader.read();
+    QImage picture = LoadPictureFile(fileName);
     if (picture.isNull())
-        qCDebug(lcScene) << "cannot read picture" << fileName << reader.errorString();
+        qCDebug(lcScene) << "cannot read picture" << fileName;
     return picture;
 }
 
@@ -139,12 +136,8 @@ bool SceneDevice::SaveViewToFile(const QString &fileName)
     const QImage frame = m_device->readBack();
     if (frame.isNull())
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!frame.convertToFormat(QImage::Format_RGB888).save(&file, "BMP")) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const SaveResult saved = SavePictureFile(frame, fileName, PictureFormat::Bmp, 0);
+    if (!saved)
+        qCWarning(lcScene) << "cannot save the view:" << saved.error;
+    return saved.ok;
 }
