@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "cli/ImagingCommands.h"
 
 // Add each command's run function here, one line per command.
 int runGlInfo(const QStringList &arguments, QTextStream &out, QTextStream &err);
@@ -8,6 +9,9 @@ int runTemplateCommand(const QStringList &arguments, QTextStream &out, QTextStre
 const QList<CliCommand> &cliCommands()
 {
     static const QList<CliCommand> commands = {
+        {"filter", "filter NAME [--s0 V] [--s1 V] [--s2 V] [--seed N] [--repeat N] IN OUT", runFilterCommand},
+        {"rotate-flip", "rotate-flip CODE IN OUT   (CODE 1, 3, 4 or 6)", runRotateFlipCommand},
+        {"convert", "convert [--quality Q] IN OUT", runConvertCommand},
         {"gl-info", "gl-info      show the OpenGL renderer and version the render device gets", runGlInfo},
         {"render", "render --model ID|CAPTION [--face N=FILE]... [--set KEY=VALUE]... [--smooth S] [--size PX] [--transparent] [--quality Q] [--repeat N] OUT", runRender},
         {"template", "template list LIB | save LIB NAME [--face N=FILE]... [--yes] | extract LIB INDEX DIR | delete LIB NAME...", runTemplateCommand},

@@ -45,15 +45,15 @@ int visibleModifierCount(FilterKind kind)
     }
 }
 
-SliderRange modifierRange(FilterKind kind, int slider)
+ModifierRange modifierRange(FilterKind kind, int slider)
 {
     switch (slider) {
     case 0:
-        return kind == FilterKind::Wave ? SliderRange{0, 1000} : SliderRange{0, 50};
+        return kind == FilterKind::Wave ? ModifierRange{0, 1000} : ModifierRange{0, 50};
     case 1:
-        return kind == FilterKind::Wave ? SliderRange{-15, 15} : SliderRange{0, 50};
+        return kind == FilterKind::Wave ? ModifierRange{-15, 15} : ModifierRange{0, 50};
     default:
-        return SliderRange{-100, 100};
+        return ModifierRange{-100, 100};
     }
 }
 
@@ -61,7 +61,7 @@ FilterParameters deriveFilterParameters(FilterKind kind, const ModifierValues &s
 {
     ModifierValues v{};
     for (int i = 0; i < 3; ++i) {
-        const SliderRange range = modifierRange(kind, i);
+        const ModifierRange range = modifierRange(kind, i);
         v[std::size_t(i)] = std::clamp(sliders[std::size_t(i)], range.minimum, range.maximum);
     }
     const int maximum0 = modifierRange(kind, 0).maximum;

@@ -21,7 +21,7 @@ std::optional<FilterKind> filterKindFromName(const QString &name);
 // The three modifier sliders of the browser, top to bottom.
 using ModifierValues = std::array<int, 3>;
 
-struct SliderRange {
+struct ModifierRange {
     int minimum = 0;
     int maximum = 0;
 };
@@ -30,7 +30,7 @@ struct SliderRange {
 int visibleModifierCount(FilterKind kind);
 // The range of modifier slider 0..2 while the filter is selected: slider 0 is 0..50
 // (Wave 0..1000), slider 1 is 0..50 (Wave -15..15), slider 2 is -100..100.
-SliderRange modifierRange(FilterKind kind, int slider);
+ModifierRange modifierRange(FilterKind kind, int slider);
 
 // A filter with the parameters it runs with.
 struct FilterParameters {

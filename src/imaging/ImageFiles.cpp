@@ -12,7 +12,9 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcImagingFiles, "vantrel.imaging.files")
+// Callers report failures themselves (SaveResult, a null picture); the details here are
+// for debugging only, off unless enabled with QT_LOGGING_RULES.
+Q_LOGGING_CATEGORY(lcImagingFiles, "vantrel.imaging.files", QtWarningMsg)
 
 namespace {
 
@@ -55,7 +57,7 @@ bool isMetafileName(const QString &path)
 
 SaveResult failure(const QString &message)
 {
-    qCWarning(lcImagingFiles).noquote() << message;
+    qCDebug(lcImagingFiles).noquote() << message;
     return SaveResult{false, message};
 }
 
