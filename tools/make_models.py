@@ -70,11 +70,15 @@ class Material:
 # Paper and print: textured parts are modulated by white so the picture shows as is.
 PRINT = Material((1.0, 1.0, 1.0, 1.0), 12.0, (0.25, 0.25, 0.25))
 MATTE = Material((1.0, 1.0, 1.0, 1.0), 4.0, (0.08, 0.08, 0.08))
-CLEAR_PLASTIC = Material((0.86, 0.90, 0.95, 0.22), 60.0, (0.9, 0.9, 0.9))
-DARK_TRAY = Material((0.07, 0.07, 0.08, 1.0), 30.0, (0.35, 0.35, 0.35))
-DISC = Material((1.0, 1.0, 1.0, 1.0), 40.0, (0.6, 0.6, 0.6))
 RING = Material((0.05, 0.05, 0.05, 1.0), 25.0, (0.4, 0.4, 0.4))
 BOX_INSIDE = Material((0.30, 0.27, 0.24, 1.0), 2.0, (0.02, 0.02, 0.02))
+# The CD case is drawn with these file materials instead of the scene's model
+# material. The file format has no ambient colour, so a little emission stands in
+# for it; otherwise faces turned from the light would go black.
+CD_PRINT = Material((1.0, 1.0, 1.0, 1.0), 12.0, (0.25, 0.25, 0.25), (0.28, 0.28, 0.28))
+CD_CLEAR = Material((0.86, 0.90, 0.95, 0.22), 60.0, (0.9, 0.9, 0.9), (0.25, 0.26, 0.28))
+CD_TRAY = Material((0.13, 0.13, 0.14, 1.0), 30.0, (0.45, 0.45, 0.45), (0.05, 0.05, 0.055))
+CD_DISC = Material((1.0, 1.0, 1.0, 1.0), 40.0, (0.6, 0.6, 0.6), (0.3, 0.3, 0.3))
 
 
 # --------------------------------------------------------------------------
@@ -252,8 +256,30 @@ def curve_strip(mesh, part, profile, y0, y1, u_of, v_top, v_bottom):
         mesh.quad(part, corners, uvs, normals)
 
 
+def grooved_board_face(mesh, part, xs, x1, y0, y1, z, side, groove):
+    """Outer face of a board at depth z (side -1: faces -z, +1: faces +z), running
+    from the spine joint xs to the fore-edge x1, with the pressed hinge groove
+    (start, width, depth) that runs down a hard cover beside its spine. The
+    picture spans the whole face, spine side on the left seen from outside."""
+    g0, gw, gd = groove
+    xs_ = [xs, xs + g0, xs + g0 + gw / 2, xs + g0 + gw, x1]
+    dz = [0.0, 0.0, gd, 0.0, 0.0]
+    for i in range(len(xs_) - 1):
+        xa, xb = xs_[i], xs_[i + 1]
+        za, zb = z - side * dz[i], z - side * dz[i + 1]
+        pts = [(xa, y1, za), (xb, y1, zb), (xb, y0, zb), (xa, y0, za)]
+        # Flat normal of the strip, turned to the outside.
+        n = norm(cross((0.0, 1.0, 0.0), (xb - xa, 0.0, zb - za)))
+        if n[2] * side < 0:
+            n = scale(n, -1)
+        ua, ub = (xa - xs) / (x1 - xs), (xb - xs) / (x1 - xs)
+        if side > 0:  # seen from +z the spine is on the right
+            ua, ub = 1 - ua, 1 - ub
+        orient(mesh, part, pts, [(ua, 0.0), (ub, 0.0), (ub, 1.0), (ua, 1.0)], [n] * 4)
+
+
 def hardcover_book(name, width, height, depth, board, overhang, bulge, materials,
-                   spine_part=0, front_part=1, pages_part=2, back_part=3):
+                   spine_part=0, front_part=1, pages_part=2, back_part=3, groove=(2.5, 3.0, 0.9)):
     """A hard-cover book in the canonical frame: spine at -x, front cover at -z,
     centred on the origin, outer size width x height x depth.
     board: thickness of the boards (z); overhang: how far boards stand out beyond
@@ -304,8 +330,8 @@ def hardcover_book(name, width, height, depth, board, overhang, bulge, materials
     back_lo, back_hi = (xs, y0, z1 - board), (x1, y1, z1)
     # Outer faces carry the full picture; the edges and the inner side take the
     # picture's border so the print seems to wrap around the board.
-    box(mesh, front_lo, front_hi, {"front": front_part})
-    box(mesh, back_lo, back_hi, {"back": back_part})
+    grooved_board_face(mesh, front_part, xs, x1, y0, y1, z0, -1.0, groove)
+    grooved_board_face(mesh, back_part, xs, x1, y0, y1, z1, 1.0, groove)
     box(mesh, front_lo, front_hi, {"top": front_part, "bottom": front_part, "right": front_part,
                                    "back": front_part},
         {"top": uv_rect(0.0, 0.0, 1.0, 0.0), "bottom": uv_rect(0.0, 1.0, 1.0, 1.0),
@@ -412,7 +438,7 @@ DISC_T = 0.9
 def make_cd_base():
     """CDbase.x: parts 0 clear shell, 1 and 2 spine inlays (hinge side, opening side),
     3 the dark tray, 4 the back inlay under the tray (front picture)."""
-    mesh = Mesh("CDBase", [CLEAR_PLASTIC, PRINT, PRINT, DARK_TRAY, PRINT])
+    mesh = Mesh("CDBase", [CD_CLEAR, CD_PRINT, CD_PRINT, CD_TRAY, CD_PRINT])
     x, z = CASE_X, CASE_Z
     w = 0.8   # wall thickness
     y0, y1 = BASE_Y0, BASE_Y1
@@ -535,7 +561,7 @@ def make_cd_cap():
     booklet (front picture) set into the plate, readable from outside when the lid
     is closed and from inside when it is open. Modelled in the case frame and
     moved by the hinge offset the frame adds back."""
-    mesh = Mesh("CDLid", [CLEAR_PLASTIC, PRINT])
+    mesh = Mesh("CDLid", [CD_CLEAR, CD_PRINT])
     x, z = CASE_X, CASE_Z
     top, under = 4.0, 3.2
     w = 0.8
@@ -567,7 +593,7 @@ def make_cd():
     """CD.x: the disc, centred on the origin, lying in the x-z plane. The label
     picture maps onto the top (read with -x up, the case's top edge), the same
     picture mirrored onto the underside; the rim takes the picture's edge."""
-    mesh = Mesh("Disc", [DISC])
+    mesh = Mesh("Disc", [CD_DISC])
     r, hole, t = DISC_R, DISC_HOLE, DISC_T
     segs = 64
     # The label is mapped flat, so rings only add vertices for the lighting.

@@ -178,10 +178,13 @@ def make_cd_label(path, size=512):
 # ----------------------------------------------------------------------------
 
 def make_wood(path, size=512):
-    light = (196, 154, 108)
-    dark = (132, 88, 52)
-    warp = [PeriodicNoise(21 + i, 4 * 2 ** i, 4 * 2 ** i) for i in range(3)]
-    streak = [PeriodicNoise(31 + i, 2 * 2 ** i, 48 * 2 ** i) for i in range(3)]
+    light = (205, 165, 118)
+    dark = (128, 84, 48)
+    # Long gentle waves along the boards, and fine fibres: few cells along x,
+    # many along y, so every feature is stretched along the grain.
+    warp = [PeriodicNoise(21 + i, 2 * 2 ** i, 3 * 2 ** i) for i in range(3)]
+    fibres = [PeriodicNoise(31 + i, 3 * 2 ** i, 96 * 2 ** i) for i in range(3)]
+    streaks = PeriodicNoise(51, 2, 24)
     tone = PeriodicNoise(41, 3, 2)
     boards = 2
 
@@ -192,21 +195,21 @@ def make_wood(path, size=512):
         shifted = (v + 0.5 / boards) % 1.0
         board = int(shifted * boards) % boards
         # Growth rings: lines along x, bent by low-frequency noise.
-        bend = fractal(warp, u, v + 0.37 * board)
-        rings = v * 38 + bend * 5.0
-        ring = 0.5 + 0.5 * math.sin(2 * math.pi * rings)
-        ring = ring ** 3
-        fibre = fractal(streak, u + 0.5 * board, v)
-        t = 0.55 * ring + 0.45 * fibre
-        t += (tone(u, v) - 0.5) * 0.25 + (0.06 if board else -0.04)
+        bend = fractal(warp, u + 0.41 * board, v)
+        rings = v * 30 + bend * 2.2
+        ring = (0.5 + 0.5 * math.sin(2 * math.pi * rings)) ** 2.5
+        fibre = fractal(fibres, u + 0.5 * board, v)
+        streak = smoothstep(0.55, 0.85, streaks(u + 0.3 * board, v))
+        t = 0.45 * ring + 0.35 * fibre + 0.25 * streak
+        t += (tone(u, v) - 0.5) * 0.2 + (0.07 if board else -0.03)
         col = mix(light, dark, max(0.0, min(1.0, t)))
         # Seams between boards: a darker groove with a faint bevel highlight.
         pos = (shifted * boards) % 1.0
         d = min(pos, 1.0 - pos) * size / boards  # pixels from the nearest seam
         if d < 1.0:
-            col = mix(col, (60, 38, 22), 0.75)
-        elif d < 2.5:
-            col = mix(col, (225, 195, 155), 0.18 if pos < 0.5 else 0.0)
+            col = mix(col, (70, 45, 26), 0.7)
+        elif d < 2.5 and pos < 0.5:
+            col = mix(col, (225, 195, 155), 0.15)
         return col
 
     write_bmp(path, size, size, pixel)
