@@ -643,7 +643,11 @@ def make_books_box():
     mesh = Mesh("BookBox", [BOX_INSIDE, MATTE, MATTE, MATTE, MATTE, MATTE])
     h, w = 50.0, SLIP_WALL
     lo, hi = (-h, -h, -h), (h, h, h)
-    box(mesh, lo, hi, {"top": 1, "front": 2, "back": 3, "bottom": 4, "left": 5})
+    box(mesh, lo, hi, {"front": 2, "back": 3, "left": 5})
+    # Top and bottom read upright seen from the open side, where the camera looks
+    # from: the top's picture has its top edge at the back of the box.
+    mesh.quad(1, [(-h, h, -h), (-h, h, h), (h, h, h), (h, h, -h)], FULL_UV)
+    mesh.quad(4, [(h, -h, -h), (h, -h, h), (-h, -h, h), (-h, -h, -h)], FULL_UV)
     # The open side: the wall ends (a rectangular frame facing +x) and the inside.
     ilo, ihi = (-h + w, -h + w, -h + w), (h, h - w, h - w)
     n = (1.0, 0.0, 0.0)

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -175,6 +176,11 @@ const std::vector<FileSpec> &specs()
     return table;
 }
 
+void PrintTo(const FileSpec &spec, std::ostream *os)
+{
+    *os << spec.name;
+}
+
 class ShippedMesh : public ::testing::TestWithParam<FileSpec> {};
 
 TEST_P(ShippedMesh, PartsMaterialsAndSize)
@@ -297,6 +303,7 @@ TEST(ShippedMeshPlacement, PictureCornersSitWhereTheFrameExpects)
         {"bookcover-2.x", 0, {-50, 50, 2.5f}, {-50, -50, -2.5f}, 0.01f},
         {"Box-Books_in_a_box.x", 2, {-50, 50, -50}, {50, -50, -50}, 0.01f},
         {"Box-Books_in_a_box.x", 5, {-50, 50, 50}, {-50, -50, -50}, 0.01f},
+        {"Box-Books_in_a_box.x", 1, {-50, 50, -50}, {50, 50, 50}, 0.01f},   // top, open side nearest
         // The boxed book: spine out of the box (+x), front cover at +z.
         {"Book-Books_in_a_box.x", 3, {97.4f, -1.6f, -11}, {97.4f, -98.4f, 12}, 0.6f},
         {"Book-Books_in_a_box.x", 0, {97.4f, -1.6f, 12}, {1.6f, -98.4f, 12}, 0.6f},
