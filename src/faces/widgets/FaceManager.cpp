@@ -138,7 +138,25 @@ FaceManager::FaceManager(QWidget *parent)
     layoutParts();
 }
 
-FaceManager::~FaceManager() = default;
+FaceManager::~FaceManager()
+{
+    while (!m_faces.empty())
+        destroyFace(m_faces.begin()->first);
+}
+
+bool FaceManager::destroyFace(int index)
+{
+    const auto it = m_faces.find(index);
+    if (it == m_faces.end())
+        return false;
+    // Widgets still send events while they are destroyed; none of those may reach the
+    // face list while it is being changed.
+    std::unique_ptr<Face> doomed = std::move(it->second);
+    m_faces.erase(it);
+    doomed->tile->removeEventFilter(this);
+    doomed->picture->removeEventFilter(this);
+    return true;
+}
 
 int FaceManager::count() const
 {
@@ -213,7 +231,7 @@ void FaceManager::RemoveItem(int index)
 {
     if (index > count())
         return;
-    if (index > 0 && m_faces.erase(index) > 0) {
+    if (index > 0 && destroyFace(index)) {
         updateStripWidth();
         updateScrollBar();
     }

@@ -124,6 +124,7 @@ private:
     struct Face;
 
     Face *face(int index);
+    bool destroyFace(int index);
     const Face *face(int index) const;
     int faceOf(QObject *object) const;
     void selectFace(int index);
