@@ -1,21 +1,33 @@
 #include "app/frmMain.h"
 
+#include "app/FacePanel.h"
 #include "app/FramePacer.h"
+#include "app/ModelSelection.h"
 #include "app/WindowPlacement.h"
 #include "base/AppPaths.h"
 #include "base/FileHelpers.h"
 #include "base/Logging.h"
 #include "base/Prompts.h"
 #include "base/Settings.h"
+#include "faces/FaceHistory.h"
+#include "faces/widgets/FaceManager.h"
+#include "scene/gl/GlDevice.h"
+#include "scene/panel/CoverScene.h"
+#include "scene/panel/frm3DPanel.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -29,15 +41,32 @@ double logicalDpi(const QWidget *widget)
     return screen ? screen->logicalDotsPerInchX() : 96.0;
 }
 
-QString workTextureName(const AppPaths &paths, int n)
-{
-    return paths.workFile(QStringLiteral("Texture%1.bmp").arg(n));
-}
+// The face list as the face history sees it.
+class FaceListPictures final : public FacePictureAccess {
+public:
+    explicit FaceListPictures(FaceManager &faces) : m_faces(faces) {}
+    int count() const override { return m_faces.count(); }
+    QImage GetFaceImage(int index) const override { return m_faces.GetFaceImage(index); }
+    void SetFaceImage(int index, const QImage &picture) override { m_faces.SetFaceImage(index, picture); }
+
+private:
+    FaceManager &m_faces;
+};
+
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
 
 } // namespace
 
-frmMain::frmMain(AppContext context, QWidget *parent)
-    : QMainWindow(parent), m_context(context), m_pacer(std::make_unique<FramePacer>([this] { renderFrame(); }))
+frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *parent)
+    : QMainWindow(parent), m_context(context), m_scene(std::make_unique<CoverScene>(context.paths, context.prompts)),
+      m_history(std::make_unique<FaceHistory>(context.paths, context.prompts)),
+      m_pacer(std::make_unique<FramePacer>([this] { renderFrame(); }))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kApplicationTitle);
@@ -49,33 +78,43 @@ frmMain::frmMain(AppContext context, QWidget *parent)
     buildMenus();
     buildToolbarStrip();
     buildFacePanel();
-    auto *hour = new QLabel(this);
-    hour->setObjectName(QStringLiteral("StatusBar1_Hour"));
     auto *zoom = new QLabel(this);
     zoom->setObjectName(QStringLiteral("StatusBar1_Zoom"));
+    auto *hour = new QLabel(this);
+    hour->setObjectName(QStringLiteral("StatusBar1_Hour"));
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(zoom, 1);
     statusBar()->addPermanentWidget(hour);
 
-    // Start-up, in order. Steps that belong to parts of the program not built yet
-    // (image editor tool, palettes, help, model selection, face history) join here as
-    // those parts arrive.
+    // Start-up, in order. Steps for parts of the program not built yet (the image
+    // editor's tool and palettes, help, the template index) join as those arrive.
     restorePlacement();
     const SettingsStore &settings = m_context.settings;
     m_viewToolbar->setChecked(settings.readBool(SettingKeys::Toolbar, SettingDefaults::Toolbar));
     m_viewColorBox->setChecked(settings.readBool(SettingKeys::ColorBox, SettingDefaults::ColorBox));
     m_viewToolSettings->setChecked(settings.readBool(SettingKeys::SettingsBar, SettingDefaults::SettingsBar));
     m_viewFaceEditor->setChecked(true);
-    m_facePanel->show();
+    m_faceDock->show();
     applyViewChecks();
-    m_scene.CurrentModel = 0;
+    m_scene->settings().CurrentModel = 0;
     deleteStaleWorkTextures();
+    m_scene->InitDevice(deviceFactory ? deviceFactory : DeviceFactory([] { return createQtDevice(); }));
     m_appRunning = true;
-    m_scene.BackColor = kWhite;
-    m_scene.FloorColor = kWhite;
+    m_scene->settings().BackColor = kWhite;
+    m_scene->settings().FloorColor = kWhite;
+    build3DPanel();
+    m_facePanel->models().setCurrentIndex(0);
+    m_modelSelection->select(0);
+    connect(&m_facePanel->models(), &QComboBox::activated, this, [this](int index) { m_modelSelection->select(index); });
+    TemplateBackup();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    m_pacer->shutDown();
+    if (!m_unloaded)
+        m_scene->ReleaseDevice();
+}
 
 void frmMain::buildMenus()
 {
@@ -92,7 +131,7 @@ void frmMain::buildMenus()
     m_viewToolSettings = checkable(QStringLiteral("&Tool Settings"), QStringLiteral("mnuToolSettings"));
     m_viewFaceEditor = checkable(QStringLiteral("&Face Editor"), QStringLiteral("mnuFaceEditor"));
     connect(m_viewToolbar, &QAction::toggled, this, &frmMain::applyViewChecks);
-    connect(m_viewFaceEditor, &QAction::toggled, this, [this](bool on) { m_facePanel->setVisible(on); });
+    connect(m_viewFaceEditor, &QAction::toggled, this, [this](bool on) { m_faceDock->setVisible(on); });
 }
 
 void frmMain::buildToolbarStrip()
@@ -104,13 +143,13 @@ void frmMain::buildToolbarStrip()
 
 void frmMain::buildFacePanel()
 {
-    m_facePanel = new QDockWidget(this);
-    m_facePanel->setObjectName(QStringLiteral("ModelSettings"));
-    m_facePanel->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    m_facePanel->setAllowedAreas(Qt::RightDockWidgetArea);
+    m_faceDock = new QDockWidget(this);
+    m_faceDock->setObjectName(QStringLiteral("ModelSettings"));
+    m_faceDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_faceDock->setAllowedAreas(Qt::RightDockWidgetArea);
 
     // Title strip: "Face editor" in white on blue, with the close button at its right.
-    auto *title = new QWidget(m_facePanel);
+    auto *title = new QWidget(m_faceDock);
     title->setAutoFillBackground(true);
     QPalette strip = title->palette();
     strip.setColor(QPalette::Window, QColor(63, 136, 171));
@@ -124,15 +163,88 @@ void frmMain::buildFacePanel()
     close->setText(QStringLiteral("X"));
     connect(close, &QToolButton::clicked, this, [this] { m_viewFaceEditor->setChecked(false); });
     titleLayout->addWidget(close);
-    m_facePanel->setTitleBarWidget(title);
+    m_faceDock->setTitleBarWidget(title);
 
-    auto *content = new QWidget(m_facePanel);
-    content->setObjectName(QStringLiteral("Frm_Drag"));
-    content->setMinimumWidth(4005 / 15);
-    auto *layout = new QVBoxLayout(content);
-    layout->addStretch(1);
-    m_facePanel->setWidget(content);
-    addDockWidget(Qt::RightDockWidgetArea, m_facePanel);
+    auto *clip = new QScrollArea(m_faceDock);
+    clip->setObjectName(QStringLiteral("Frm_Drag"));
+    clip->setWidgetResizable(true);
+    clip->setFrameShape(QFrame::NoFrame);
+    clip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_facePanel = new FacePanel(clip);
+    clip->setWidget(m_facePanel);
+    clip->setMinimumWidth(4005 / 15);
+    m_faceDock->setWidget(clip);
+    addDockWidget(Qt::RightDockWidgetArea, m_faceDock);
+
+    connect(&m_facePanel->undo(), &QPushButton::clicked, this, [this] { stepHistory(true); });
+    connect(&m_facePanel->redo(), &QPushButton::clicked, this, [this] { stepHistory(false); });
+    connect(&m_facePanel->view3D(), &QPushButton::clicked, this, &frmMain::toggle3DView);
+}
+
+void frmMain::build3DPanel()
+{
+    FaceManager &faces = m_facePanel->faces();
+    frm3DPanel::Services services{*m_scene, m_context.prompts, m_context.settings, m_context.paths,
+                                  [&faces](int face) { return faces.GetFaceImage(face).size(); }};
+    m_panel = new frm3DPanel(std::move(services));
+    m_panelWindow = m_mdi->addSubWindow(m_panel);
+    m_panelWindow->setObjectName(QStringLiteral("frm3DPanelWindow"));
+    m_panelWindow->hide();
+    m_modelSelection = std::make_unique<ModelSelection>(faces, *m_scene, *m_panel);
+    connect(m_panel, &frm3DPanel::visibilityChanged, this, [this](bool visible) {
+        m_pacer->setViewVisible(visible && m_appRunning);
+        if (!visible)
+            m_facePanel->view3D().setText(FacePanel::kView3DCaption);
+    });
+    connect(m_panel, &frm3DPanel::defaultSettingsApplied, this, [this] { m_modelSelection->applyFaceSizes(); });
+}
+
+void frmMain::toggle3DView()
+{
+    QPushButton &button = m_facePanel->view3D();
+    if (button.text() == FacePanel::kView3DCaption) {
+        m_scene->BuildModelGeometry();
+        if (!m_panelWindow->isVisible()) {
+            const QSize wanted = m_panelWindow->sizeHint();
+            m_panelWindow->resize(wanted.boundedTo(m_mdi->viewport()->size()));
+        }
+        m_panelWindow->show();
+        m_panel->show();
+        m_mdi->setActiveSubWindow(m_panelWindow);
+        button.setText(FacePanel::kBackTo2DCaption);
+    } else {
+        button.setText(FacePanel::kView3DCaption);
+        if (QMdiSubWindow *active = m_mdi->activeSubWindow(); active && active != m_panelWindow)
+            active->showNormal();
+    }
+}
+
+void frmMain::RefreshTextures(int index)
+{
+    const WorkTextures textures(m_context.paths);
+    m_scene->sceneDevice().LoadFaceTexture(textures.exists(index) ? textures.path(index) : QString(), index);
+    // The frame samples the face textures directly, so the geometry need not be rebuilt
+    // for a new picture: drawing the next frame is enough.
+    m_scene->invalidate();
+}
+
+void frmMain::TemplateBackup()
+{
+    FaceListPictures faces(m_facePanel->faces());
+    m_history->TemplateBackup(faces, m_pictureNames);
+}
+
+void frmMain::stepHistory(bool back)
+{
+    BusyPointer busy;
+    FaceListPictures faces(m_facePanel->faces());
+    FaceHistoryHooks hooks;
+    hooks.RefreshTextures = [this](int index) { RefreshTextures(index); };
+    hooks.reapplyModel = [this] { m_modelSelection->select(m_scene->settings().CurrentModel); };
+    if (back)
+        m_history->stepBack(faces, m_pictureNames, hooks);
+    else
+        m_history->stepForward(faces, m_pictureNames, hooks);
 }
 
 void frmMain::restorePlacement()
@@ -151,16 +263,7 @@ void frmMain::applyViewChecks()
 void frmMain::deleteStaleWorkTextures()
 {
     for (int n = 0; n <= 2; ++n) {
-        const QString name = workTextureName(m_context.paths, n);
-        if (FileExists(name, &m_context.prompts))
-            QFile::remove(name);
-    }
-}
-
-void frmMain::deleteWorkTextures()
-{
-    for (int n = 1; n <= 15; ++n) {
-        const QString name = workTextureName(m_context.paths, n);
+        const QString name = m_context.paths.workFile(QStringLiteral("Texture%1.bmp").arg(n));
         if (FileExists(name, &m_context.prompts))
             QFile::remove(name);
     }
@@ -172,12 +275,8 @@ void frmMain::savePlacementAndChecks()
     settings.writeBool(SettingKeys::Toolbar, m_viewToolbar->isChecked());
     settings.writeBool(SettingKeys::ColorBox, m_viewColorBox->isChecked());
     settings.writeBool(SettingKeys::SettingsBar, m_viewToolSettings->isChecked());
-    if (!isMinimized()) {
-        // The frame geometry is what placement restores with move()/resize(): position of
-        // the frame, size of the client area.
-        const QRect placed(pos(), size());
-        WindowPlacement::fromPixels(placed, logicalDpi(this)).save(settings);
-    }
+    if (!isMinimized())
+        WindowPlacement::fromPixels(QRect(pos(), size()), logicalDpi(this)).save(settings);
     settings.sync();
 }
 
@@ -185,15 +284,18 @@ void frmMain::closeEvent(QCloseEvent *event)
 {
     if (!m_unloaded) {
         m_unloaded = true;
-        deleteWorkTextures();
+        m_history->cleanUp();
+        WorkTextures(m_context.paths).removeAll();
         savePlacementAndChecks();
         m_appRunning = false;
         m_pacer->shutDown();
+        m_scene->ReleaseDevice();
     }
     event->accept();
 }
 
 void frmMain::renderFrame()
 {
-    // Filled in by the 3D view: one frame of the scene when something it shows changed.
+    if (m_appRunning && m_scene->renderIfNeeded())
+        m_panel->presentFrame();
 }

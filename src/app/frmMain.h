@@ -1,33 +1,48 @@
 #pragma once
 #include "app/AppContext.h"
-#include "scene/SceneSettings.h"
+#include "faces/FaceSlots.h"
+#include "scene/SceneDevice.h"
 
 #include <QMainWindow>
 #include <memory>
 
+class CoverScene;
+class FaceHistory;
+class FacePanel;
 class FramePacer;
+class ModelSelection;
 class QAction;
 class QDockWidget;
-class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QToolBar;
+class frm3DPanel;
 
 // The application's frame: an MDI area for image documents and the 3D view panel, the
 // toolbar strip along the top, the face editor panel along the right edge and a status
 // bar. Its constructor is the start-up ("load") sequence and closeEvent the shutdown
-// ("unload") sequence.
+// ("unload") sequence. The render device comes from deviceFactory (OpenGL through Qt
+// unless a test gives another).
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmMain(AppContext context, QWidget *parent = nullptr);
+    explicit frmMain(AppContext context, DeviceFactory deviceFactory = {}, QWidget *parent = nullptr);
     ~frmMain() override;
 
     // True from the end of start-up until shutdown begins.
     bool AppRunning() const { return m_appRunning; }
 
-    SceneSettings &sceneSettings() { return m_scene; }
-    QMdiArea *mdiArea() const { return m_mdi; }
+    CoverScene &scene() { return *m_scene; }
+    frm3DPanel &panel() { return *m_panel; }
+    FacePanel &facePanel() { return *m_facePanel; }
+    FaceHistory &history() { return *m_history; }
     FramePacer &pacer() { return *m_pacer; }
+    QMdiArea *mdiArea() const { return m_mdi; }
+
+    // RefreshTextures: face index's texture from its work texture (or none).
+    void RefreshTextures(int index);
+    // TemplateBackup: a new face history entry from the present faces.
+    void TemplateBackup();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -36,21 +51,29 @@ private:
     void buildMenus();
     void buildToolbarStrip();
     void buildFacePanel();
+    void build3DPanel();
     void restorePlacement();
     void applyViewChecks();
     void deleteStaleWorkTextures();
-    void deleteWorkTextures();
     void savePlacementAndChecks();
+    void toggle3DView();
+    void stepHistory(bool back);
     void renderFrame();
 
     AppContext m_context;
-    SceneSettings m_scene;
+    std::unique_ptr<CoverScene> m_scene;
+    std::unique_ptr<FaceHistory> m_history;
+    FacePictureNames m_pictureNames;
     bool m_appRunning = false;
     bool m_unloaded = false;
 
     QMdiArea *m_mdi = nullptr;
     QToolBar *m_toolbarStrip = nullptr;
-    QDockWidget *m_facePanel = nullptr;
+    QDockWidget *m_faceDock = nullptr;
+    FacePanel *m_facePanel = nullptr;
+    frm3DPanel *m_panel = nullptr;
+    QMdiSubWindow *m_panelWindow = nullptr;
+    std::unique_ptr<ModelSelection> m_modelSelection;
     QAction *m_viewToolbar = nullptr;
     QAction *m_viewColorBox = nullptr;
     QAction *m_viewToolSettings = nullptr;

@@ -28,6 +28,7 @@ int main(int argc, char **argv)
 
     frmMain window(context);
     prompts.setParent(&window);
-    window.show();
+    // The main window opens maximized; its saved placement is what it restores to.
+    window.showMaximized();
     return app.exec();
 }

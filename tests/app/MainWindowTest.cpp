@@ -1,4 +1,5 @@
 #include "app/frmMain.h"
+#include "scene/panel/CoverScene.h"
 #include "app/WindowPlacement.h"
 #include "base/AppPaths.h"
 #include "base/Settings.h"
@@ -22,7 +23,8 @@ protected:
     void SetUp() override
     {
         QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).clear();
-        paths = std::make_unique<AppPaths>(AppPaths::underRoot(root.path()));
+        paths = std::make_unique<AppPaths>(
+            AppPaths::underRoot(root.path()).withDataFolder(QStringLiteral(VANTREL_BUILD_DATA_DIR)));
     }
 
     std::unique_ptr<frmMain> open()
@@ -72,8 +74,8 @@ TEST_F(MainWindowTest, FirstStartUsesDefaultPlacementAndShowsEverything)
     EXPECT_TRUE(window->findChild<QToolBar *>(QStringLiteral("Pic_Toolbar"))->isVisible());
     EXPECT_TRUE(window->findChild<QWidget *>(QStringLiteral("ModelSettings"))->isVisible());
     EXPECT_TRUE(window->AppRunning());
-    EXPECT_EQ(window->sceneSettings().BackColor, kWhite);
-    EXPECT_EQ(window->sceneSettings().FloorColor, kWhite);
+    EXPECT_EQ(window->scene().settings().BackColor, kWhite);
+    EXPECT_EQ(window->scene().settings().FloorColor, kWhite);
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 

@@ -1,0 +1,73 @@
+#include "app/FacePanel.h"
+
+#include "faces/widgets/FaceManager.h"
+#include "scene/Catalogue.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+const QString FacePanel::kView3DCaption = QStringLiteral("&3D View and final image creation");
+const QString FacePanel::kBackTo2DCaption = QStringLiteral("&Back to 2D mode");
+
+namespace {
+
+// A step group: a light blue header strip with white bold text, then its controls.
+QVBoxLayout *addStep(QVBoxLayout *column, QWidget *parent, int index, const QString &header)
+{
+    auto *group = new QWidget(parent);
+    group->setObjectName(QStringLiteral("Frm_Tools_%1").arg(index));
+    auto *layout = new QVBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 6);
+    auto *title = new QLabel(header, group);
+    title->setAutoFillBackground(true);
+    QPalette strip = title->palette();
+    strip.setColor(QPalette::Window, QColor(139, 184, 224));
+    strip.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(strip);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setContentsMargins(4, 1, 4, 1);
+    layout->addWidget(title);
+    column->addWidget(group);
+    return layout;
+}
+
+} // namespace
+
+FacePanel::FacePanel(QWidget *parent)
+    : QWidget(parent), m_models(new QComboBox(this)), m_faces(new FaceManager(this)),
+      m_undo(new QPushButton(QStringLiteral("U&ndo"), this)), m_redo(new QPushButton(QStringLiteral("&Redo"), this)),
+      m_view3D(new QPushButton(kView3DCaption, this))
+{
+    setObjectName(QStringLiteral("Frm_Container3D"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(2, 2, 2, 2);
+
+    QVBoxLayout *step1 = addStep(column, this, 0, QStringLiteral("1. 3D Model selection"));
+    step1->addWidget(new QLabel(QStringLiteral("Select 3D model:"), this));
+    m_models->setObjectName(QStringLiteral("Cmb_Models"));
+    m_models->setToolTip(QStringLiteral("Please select a 3D model"));
+    for (const CoverModel &model : coverModels())
+        m_models->addItem(model.caption);
+    step1->addWidget(m_models);
+
+    QVBoxLayout *step2 = addStep(column, this, 1, QStringLiteral("2. Template selection"));
+    m_faces->setObjectName(QStringLiteral("FM_Faces"));
+    m_faces->setMinimumHeight(m_faces->sizeHint().height());
+    step2->addWidget(m_faces);
+    auto *history = new QHBoxLayout;
+    m_undo->setObjectName(QStringLiteral("Cmd_TemplateUndo"));
+    m_redo->setObjectName(QStringLiteral("Cmd_TemplateRedo"));
+    history->addWidget(m_undo);
+    history->addWidget(m_redo);
+    step2->addLayout(history);
+
+    QVBoxLayout *step3 = addStep(column, this, 2, QStringLiteral("3. Model View"));
+    m_view3D->setObjectName(QStringLiteral("Cmd_3DView"));
+    step3->addWidget(m_view3D);
+    column->addStretch(1);
+}

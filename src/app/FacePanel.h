@@ -1,0 +1,31 @@
+#pragma once
+#include <QWidget>
+
+class FaceManager;
+class QComboBox;
+class QPushButton;
+
+// The face editor panel's content: the step groups "1. 3D Model selection" (model list),
+// "2. Template selection" (face list, face history buttons) and "3. Model View" (the 3D
+// view toggle). It only lays the controls out; the main window wires them.
+class FacePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit FacePanel(QWidget *parent = nullptr);
+
+    QComboBox &models() const { return *m_models; }
+    FaceManager &faces() const { return *m_faces; }
+    QPushButton &undo() const { return *m_undo; }
+    QPushButton &redo() const { return *m_redo; }
+    QPushButton &view3D() const { return *m_view3D; }
+
+    static const QString kView3DCaption;
+    static const QString kBackTo2DCaption;
+
+private:
+    QComboBox *m_models;
+    FaceManager *m_faces;
+    QPushButton *m_undo;
+    QPushButton *m_redo;
+    QPushButton *m_view3D;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+class CoverScene;
+class FaceManager;
+class frm3DPanel;
+
+// Choosing a cover model: the face list gets the model's faces (kept pictures, new
+// captions, surplus faces removed without renumbering), the scene the model's geometry,
+// and the 3D view panel its controls and the model's defaults. Also applied again by the
+// face history's steps.
+class ModelSelection {
+public:
+    ModelSelection(FaceManager &faces, CoverScene &scene, frm3DPanel &panel);
+
+    // model: 0..8; other numbers are ignored.
+    void select(int model);
+    // The thumbnail boxes and recommended sizes of the current model's faces.
+    void applyFaceSizes();
+
+private:
+    FaceManager &m_faces;
+    CoverScene &m_scene;
+    frm3DPanel &m_panel;
+};

@@ -1,0 +1,99 @@
+#pragma once
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class AppPaths;
+class CoverScene;
+class Prompts;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class SceneViewport;
+class SettingsStore;
+class SliderRow;
+
+// The 3D view panel ("3D View"): the live viewport and the column of scene controls.
+// Every change goes into the scene's settings at once and the scene is marked for a new
+// frame. The panel also captures, smooths and saves the final picture.
+class frm3DPanel : public QWidget {
+    Q_OBJECT
+public:
+    struct Services {
+        CoverScene &scene;
+        Prompts &prompts;
+        SettingsStore &settings;
+        const AppPaths &paths;
+        // Pixel size of face n's picture (an empty size when the face has none); used by
+        // "&Bitmap settings".
+        std::function<QSize(int face)> facePictureSize;
+    };
+
+    explicit frm3DPanel(Services services, QWidget *parent = nullptr);
+    ~frm3DPanel() override;
+
+    // Rebuilds all 25 sliders from the current settings with the current model's ranges,
+    // keeping each slider's reset default, and shows the model's parameter sliders.
+    void InitializeControls();
+    // The current model's defaults on every slider and in the scene.
+    void SetDefaultSettings();
+    // Copies slider i's value into its setting and number box; back to the live view.
+    void ApplySlider(int index);
+    // Uniform scaling for sliders 0..2, then ApplySlider.
+    void SliderChanged(int index);
+
+    // Final picture commands.
+    void Smooth();
+    void SmoothAndSave();
+    void BitmapSettings();
+
+    // The still picture shown in place of the live view, or null while the live view
+    // shows.
+    QImage stillPicture() const;
+    bool isShowingStill() const;
+    // The live frame changed: show it.
+    void presentFrame();
+
+    // Room for a 500-pixel viewport beside the control column.
+    QSize sizeHint() const override;
+
+signals:
+    // The panel was shown or hidden (the frame pacer follows it).
+    void visibilityChanged(bool visible);
+    // "&Default settings" changed the model's defaults: the face list's sizes follow.
+    void defaultSettingsApplied();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *buildColumn();
+    void addRow(QWidget *group, int index);
+    void showLiveView();
+    void setSliderValue(int index, float value);
+    void onNumberEntered(int index, const QString &text);
+    void onSliderReleased();
+    void pickColour(int which);
+    void showColours();
+    void loadFloorTexture();
+    void applyViewportSize();
+
+    Services m_services;
+    std::array<SliderRow *, 25> m_rows{};
+    QStackedWidget *m_view = nullptr;
+    SceneViewport *m_viewport = nullptr;
+    QLabel *m_still = nullptr;
+    QScrollArea *m_column = nullptr;
+    QCheckBox *m_floorVisible = nullptr;
+    QCheckBox *m_reflect = nullptr;
+    QCheckBox *m_uniform = nullptr;
+    std::array<QPushButton *, 2> m_colourPicks{};
+    QImage m_stillPicture;
+};

@@ -1,0 +1,259 @@
+// The 3D view panel inside the real main window: real OpenGL (llvmpipe under Xvfb),
+// the shipped meshes, controls found by their names and driven like a user would.
+#include "app/FacePanel.h"
+#include "app/frmMain.h"
+#include "base/AppPaths.h"
+#include "base/Settings.h"
+#include "faces/widgets/FaceManager.h"
+#include "scene/panel/CoverScene.h"
+#include "scene/panel/frm3DPanel.h"
+#include "scene/widgets/SliderWidget.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class Panel3DTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).clear();
+        paths = std::make_unique<AppPaths>(
+            AppPaths::underRoot(root.path()).withDataFolder(QStringLiteral(VANTREL_BUILD_DATA_DIR)));
+        window = std::make_unique<frmMain>(AppContext{*paths, settings, prompts});
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(prompts.messages.isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    }
+
+    template <typename T>
+    T *find(const QString &name) const
+    {
+        T *widget = window->findChild<T *>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+    SliderWidget *slider(int i) const { return find<SliderWidget>(QStringLiteral("Pic_Slider_%1").arg(i)); }
+    QLineEdit *numberBox(int i) const { return find<QLineEdit>(QStringLiteral("Txt_ControlFactor_%1").arg(i)); }
+    SceneSettings &scene() { return window->scene().settings(); }
+
+    void open3DView()
+    {
+        auto *button = find<QPushButton>(QStringLiteral("Cmd_3DView"));
+        if (button->text() == FacePanel::kView3DCaption)
+            QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->scene().framesDrawn() > 0 && !window->scene().needsFrame(); }, 10000));
+    }
+
+    void chooseModel(int model)
+    {
+        auto *models = find<QComboBox>(QStringLiteral("Cmb_Models"));
+        models->setCurrentIndex(model);
+        Q_EMIT models->activated(model);
+    }
+
+    void typeInto(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    QTemporaryDir root;
+    std::unique_ptr<AppPaths> paths;
+    SettingsStore settings;
+    ScriptedPrompts prompts;
+    std::unique_ptr<frmMain> window;
+};
+
+} // namespace
+
+TEST_F(Panel3DTest, UniformScalingRefusesAStepThatWouldLeaveARange)
+{
+    open3DView();
+    // Last values X = 1, Y = 1.5: moving X to 1.5 would need Y = 2.25, above 2.
+    for (int i : {0, 1, 2}) {
+        const float v = i == 1 ? 1.5f : 1.0f;
+        slider(i)->setValue(v);
+        slider(i)->setLastValue(v);
+        window->panel().ApplySlider(i);
+    }
+    slider(0)->setValue(1.5f);
+    window->panel().SliderChanged(0);
+    EXPECT_EQ(slider(0)->value(), 1.0f);
+    EXPECT_EQ(scene().ScaleX, 1.0f);
+    EXPECT_EQ(scene().ScaleY, 1.5f);
+    EXPECT_EQ(scene().ScaleZ, 1.0f);
+
+    // A step that fits moves all three in proportion.
+    slider(0)->setValue(1.2f);
+    window->panel().SliderChanged(0);
+    EXPECT_FLOAT_EQ(scene().ScaleX, 1.2f);
+    EXPECT_FLOAT_EQ(scene().ScaleY, 1.8f);
+    EXPECT_FLOAT_EQ(scene().ScaleZ, 1.2f);
+}
+
+TEST_F(Panel3DTest, NumberBoxesRestoreLettersAndClampNumbers)
+{
+    open3DView();
+    const float zoom = scene().CameraZoom;
+    typeInto(numberBox(9), QStringLiteral("abc"));
+    EXPECT_EQ(numberBox(9)->text(), QString::number(zoom));
+    EXPECT_EQ(scene().CameraZoom, zoom);
+    typeInto(numberBox(9), QStringLiteral("100"));
+    EXPECT_EQ(scene().CameraZoom, -250.0f);
+    EXPECT_EQ(numberBox(9)->text(), QStringLiteral("-250"));
+    typeInto(numberBox(3), QStringLiteral("-42.5"));
+    EXPECT_EQ(scene().LightX, -42.5f);
+}
+
+TEST_F(Panel3DTest, AMouseClickOnASliderChangesTheSceneAndTheFrame)
+{
+    open3DView();
+    const int before = window->scene().framesDrawn();
+    SliderWidget *rotation = slider(16);
+    // A right click jumps the value to the pointer: the far right end is the maximum.
+    QTest::mousePress(rotation, Qt::RightButton, {}, QPoint(rotation->width() - 1, rotation->height() / 2));
+    QTest::qWait(30);
+    QTest::mouseRelease(rotation, Qt::RightButton, {}, QPoint(rotation->width() - 1, rotation->height() / 2));
+    EXPECT_GT(scene().ModelRotX, 150.0f);
+    EXPECT_EQ(numberBox(16)->text(), QString::number(double(scene().ModelRotX), 'g', 7));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->scene().framesDrawn() > before; }, 5000));
+}
+
+TEST_F(Panel3DTest, ClosingAndReopeningKeepsEverySlider)
+{
+    open3DView();
+    typeInto(numberBox(7), QStringLiteral("123"));
+    typeInto(numberBox(13), QStringLiteral("200"));
+    auto *subWindow = find<QMdiSubWindow>(QStringLiteral("frm3DPanelWindow"));
+    subWindow->close();
+    EXPECT_FALSE(subWindow->isVisible());
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("Cmd_3DView"))->text(), FacePanel::kView3DCaption);
+    open3DView();
+    EXPECT_EQ(slider(7)->value(), 123.0f);
+    EXPECT_EQ(slider(13)->value(), 200.0f);
+    EXPECT_EQ(scene().CameraX, 123.0f);
+}
+
+TEST_F(Panel3DTest, HidingTheFloorDisablesReflectAndKeepsItsCheck)
+{
+    open3DView();
+    auto *visible = find<QCheckBox>(QStringLiteral("Chk_ViewFloor"));
+    auto *reflect = find<QCheckBox>(QStringLiteral("Chk_Reflections"));
+    ASSERT_TRUE(reflect->isChecked());
+    visible->click();
+    EXPECT_FALSE(scene().FloorVisible);
+    EXPECT_FALSE(reflect->isEnabled());
+    EXPECT_TRUE(reflect->isChecked());
+    EXPECT_TRUE(scene().Reflect);
+}
+
+TEST_F(Panel3DTest, DefaultSettingsRestoreTheModelsTable)
+{
+    open3DView();
+    typeInto(numberBox(9), QStringLiteral("-700"));
+    typeInto(numberBox(13), QStringLiteral("100"));
+    typeInto(numberBox(24), QStringLiteral("5"));
+    find<QPushButton>(QStringLiteral("Cmd_Default"))->click();
+    EXPECT_EQ(scene().CameraZoom, -250.0f);
+    EXPECT_EQ(scene().CameraRotX, -15.0f);
+    EXPECT_EQ(scene().ScaleX, 0.875f);
+    EXPECT_EQ(scene().ShadowStrength, 0);
+    EXPECT_EQ(scene().ShadowSmooth, 77);
+    EXPECT_EQ(numberBox(9)->text(), QStringLiteral("-250"));
+}
+
+TEST_F(Panel3DTest, ModelsShowTheirOwnParameterSliders)
+{
+    open3DView();
+    chooseModel(4); // "CD Cover"
+    EXPECT_TRUE(slider(19)->isVisible());
+    EXPECT_TRUE(slider(20)->isVisible());
+    EXPECT_FALSE(slider(21)->isVisible());
+    EXPECT_EQ(slider(19)->value(), -143.0f);
+    EXPECT_EQ(slider(20)->value(), 47.0f);
+    EXPECT_EQ(scene().ModelParams[0], -143.0f);
+
+    chooseModel(8); // "Books in a box"
+    const float expected[] = {4, 20, 30, 25, 40};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(slider(19 + i)->isVisible()) << i;
+        EXPECT_EQ(slider(19 + i)->value(), expected[i]) << i;
+        EXPECT_EQ(scene().ModelParams[i], expected[i]) << i;
+    }
+    chooseModel(0);
+    EXPECT_FALSE(slider(19)->isVisible());
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(Panel3DTest, SwitchingToFewerFacesLeavesTheNewModelsFaces)
+{
+    chooseModel(8);
+    auto *faces = find<FaceManager>(QStringLiteral("FM_Faces"));
+    EXPECT_EQ(faces->count(), 11);
+    faces->SetFaceImage(1, solidPicture(40, 30, Qt::red));
+    chooseModel(0);
+    ASSERT_EQ(faces->count(), 2);
+    EXPECT_EQ(faces->faceCaption(1), QStringLiteral("Front"));
+    EXPECT_EQ(faces->faceCaption(2), QStringLiteral("Spine"));
+    EXPECT_EQ(faces->GetFaceCaptionWidth(1), 350);
+    EXPECT_EQ(faces->GetFaceCaptionHeight(1), 400);
+    EXPECT_EQ(faces->GetFaceCaptionWidth(2), 100);
+    EXPECT_EQ(faces->GetFaceCaptionHeight(2), 400);
+    auto *front = find<QWidget>(QStringLiteral("Img_Face_1"));
+    auto *spine = find<QWidget>(QStringLiteral("Img_Face_2"));
+    EXPECT_EQ(front->size(), QSize(88, 100)); // 87.5 in whole pixels
+    EXPECT_EQ(spine->size(), QSize(25, 100));
+    EXPECT_FALSE(faces->GetFaceImage(1).isNull()); // pictures survive a model change
+}
+
+TEST_F(Panel3DTest, SavingWritesTheFormatOfTheChosenFilterAndTheSameStillTwice)
+{
+    open3DView();
+    const QString typed = root.filePath(QStringLiteral("shot.jpg"));
+    prompts.fileAnswers.push_back({true, typed, 2}); // PNG filter
+    find<QPushButton>(QStringLiteral("Cmd_New"))->click();
+    ASSERT_EQ(prompts.fileRequests.size(), 1);
+    EXPECT_EQ(prompts.fileRequests[0].title, QStringLiteral("Save As"));
+    EXPECT_EQ(prompts.fileRequests[0].filterIndex, 3);
+    const QString png = root.filePath(QStringLiteral("shot.png"));
+    QImageReader reader(png);
+    EXPECT_EQ(reader.format(), QByteArray("png"));
+    const QImage first = reader.read();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.size(), QSize(500, 500));
+    EXPECT_FALSE(QFile::exists(typed));
+    EXPECT_EQ(window->panel().windowTitle(), QStringLiteral("shot.png"));
+    EXPECT_FALSE(QFile::exists(paths->workFile(QStringLiteral("Screen.bmp"))));
+
+    prompts.fileAnswers.push_back({true, root.filePath(QStringLiteral("again")), 2});
+    find<QPushButton>(QStringLiteral("Cmd_New"))->click();
+    const QImage second = QImageReader(root.filePath(QStringLiteral("again.png"))).read();
+    EXPECT_EQ(maxChannelDifference(first, second), 0);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    window->panel().grab().save(QStringLiteral("/tmp/vantrel-panel.png"));
+}
+
+TEST_F(Panel3DTest, AnIdleViewDrawsNoFrames)
+{
+    open3DView();
+    const int settled = window->scene().framesDrawn();
+    QTest::qWait(200);
+    EXPECT_EQ(window->scene().framesDrawn(), settled);
+    typeInto(numberBox(3), QStringLiteral("10"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->scene().framesDrawn() > settled; }, 5000));
+}
