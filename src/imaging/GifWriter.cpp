@@ -8,9 +8,10 @@
 
 namespace {
 
-// Speed 1 (best) .. 10 (fastest) of libimagequant. 8 keeps a 500 x 500 picture well
-// inside 100 ms while the palette stays close to what speed 4 finds.
-constexpr int QuantiseSpeed = 8;
+// Speed 1 (best) .. 10 (fastest) of libimagequant. The default (4) takes about 200 ms of
+// CPU for a 500 x 500 picture; 10 takes about 60 ms, and with dithering the difference
+// in the written picture is slight.
+constexpr int QuantiseSpeed = 10;
 
 struct LiqAttrDeleter {
     void operator()(liq_attr *attr) const { liq_attr_destroy(attr); }

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -25,41 +28,74 @@ private:
     std::uint64_t m_multiplier;
 };
 
+// Runs pixel(x, y) over rows firstRow..lastRow and columns firstX..lastX in an order
+// that gives exactly the results of the plain row-by-row, left-to-right visit, but
+// works on several rows at once so that their independent dependency chains overlap.
+// Row y + 1 trails row y by `skew` columns: when pixel (x, y + 1) is computed, row y has
+// finished every column up to x + skew - 1 and row y + 2 has not reached x - skew + 1.
+// A filter whose pixel reads the row above up to x + 1 and the row below from x - 1
+// needs skew 2; one that reads only (x, y - 1) and (x, y + 1) needs skew 1.
+template <typename Pixel>
+void visitInRowOrder(int firstRow, int lastRow, int firstX, int lastX, int skew, Pixel &&pixel)
+{
+    constexpr int Rows = 4;
+    for (int top = firstRow; top <= lastRow; top += Rows) {
+        const int rows = std::min(Rows, lastRow - top + 1);
+        const int lastStep = lastX + skew * (rows - 1);
+        for (int t = firstX; t <= lastStep; ++t) {
+            for (int k = 0; k < rows; ++k) {
+                const int x = t - skew * k;
+                if (x >= firstX && x <= lastX)
+                    pixel(x, top + k);
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// One sharpen pass; Divide maps a numerator >= 0 to its truncated quotient. Branch-free
+// per channel: on busy pictures a branch on the sign would be mispredicted half the time.
+template <typename Divide>
+void sharpenInterior(PixelBlock &block, int centre, Divide divide)
+{
+    const int w = block.width();
+    const int h = block.height();
+    std::uint8_t *base = block.data();
+    const std::size_t stride = std::size_t(w) * 4;
+    auto sharpen = [&](int x, int y) {
+        std::uint8_t *mid = base + std::size_t(y) * stride + std::size_t(x) * 4;
+        const std::uint8_t *up = mid - stride;
+        const std::uint8_t *down = mid + stride;
+        for (int c = 0; c < 3; ++c) {
+            const int sum = up[c - 4] + up[c] + up[c + 4] + mid[c - 4] + mid[c + 4] + down[c - 4] + down[c] + down[c + 4];
+            // A negative numerator truncates to a quotient <= 0, which clamps to 0 anyway.
+            const int numerator = std::max(centre * mid[c] - 2 * sum, 0);
+            mid[c] = std::uint8_t(std::min(int(divide(std::uint32_t(numerator))), 255));
+        }
+    };
+    // Reads reach (x + 1, y - 1) already sharpened and (x - 1, y + 1) not yet: skew 2.
+    visitInRowOrder(1, h - 2, 1, w - 2, 2, sharpen);
+}
+
 } // namespace
 
 void SharpenFilter(PixelBlock &block, int amount)
 {
-    const int w = block.width();
-    const int h = block.height();
-    if (w < 3 || h < 3)
+    if (block.width() < 3 || block.height() < 3)
         return;
     amount = std::max(amount, 0);
     const int centre = amount + 24;
-    const int divisor = amount + 8;
+    const std::uint32_t divisor = std::uint32_t(amount) + 8u;
     // Largest numerator is centre * 255; the fast divider is exact while that times the
     // divisor stays below 2^32 (amounts up to about 4000).
-    const bool fast = std::uint64_t(centre) * 255u * std::uint64_t(divisor) < (std::uint64_t(1) << 32);
-    const ConstantDivisor divider{static_cast<std::uint32_t>(divisor)};
-    for (int y = 1; y < h - 1; ++y) {
-        std::uint8_t *up = block.row(y - 1);
-        std::uint8_t *mid = block.row(y);
-        std::uint8_t *down = block.row(y + 1);
-        for (int x = 1; x < w - 1; ++x) {
-            const std::size_t l = std::size_t(x - 1) * 4, m = std::size_t(x) * 4, r = std::size_t(x + 1) * 4;
-            for (std::size_t c = 0; c < 3; ++c) {
-                const int sum = up[l + c] + up[m + c] + up[r + c] + mid[l + c] + mid[r + c] + down[l + c] + down[m + c] +
-                                down[r + c];
-                const int numerator = centre * mid[m + c] - 2 * sum;
-                int v;
-                if (numerator <= 0)
-                    v = 0; // a truncated negative quotient clamps to 0 as well
-                else if (fast)
-                    v = int(divider.divide(std::uint32_t(numerator)));
-                else
-                    v = numerator / divisor;
-                mid[m + c] = std::uint8_t(std::min(v, 255));
-            }
-        }
+    if (std::uint64_t(centre) * 255u * divisor < (std::uint64_t(1) << 32)) {
+        const ConstantDivisor divider{divisor};
+        sharpenInterior(block, centre, [divider](std::uint32_t n) { return divider.divide(n); });
+    } else {
+        sharpenInterior(block, centre, [divisor](std::uint32_t n) { return n / divisor; });
     }
 }
 
@@ -100,29 +136,24 @@ void BlurFilter(PixelBlock &block, int radius)
                 p[c] = std::uint8_t(roundHalfEven((weighted[p[c]] + float(above[c]) + float(below[c])) / d2));
         }
     }
-    // Interior, all four neighbours; the left one is the value just written. Keeping it
-    // in registers shortens the dependency chain from one pixel to the next.
-    for (int y = 1; y <= h - 2; ++y) {
-        const std::uint8_t *up = block.row(y - 1);
-        std::uint8_t *mid = block.row(y);
-        const std::uint8_t *down = block.row(y + 1);
-        float left0 = mid[0], left1 = mid[1], left2 = mid[2];
-        for (int x = 1; x <= w - 2; ++x) {
-            const std::size_t m = std::size_t(x) * 4;
-            const std::size_t r = m + 4;
-            const int v0 = roundHalfEven((weighted[mid[m]] + left0 + float(mid[r]) + float(up[m]) + float(down[m])) / d4);
-            const int v1 =
-                roundHalfEven((weighted[mid[m + 1]] + left1 + float(mid[r + 1]) + float(up[m + 1]) + float(down[m + 1])) / d4);
-            const int v2 =
-                roundHalfEven((weighted[mid[m + 2]] + left2 + float(mid[r + 2]) + float(up[m + 2]) + float(down[m + 2])) / d4);
-            mid[m] = std::uint8_t(v0);
-            mid[m + 1] = std::uint8_t(v1);
-            mid[m + 2] = std::uint8_t(v2);
-            left0 = float(v0);
-            left1 = float(v1);
-            left2 = float(v2);
-        }
-    }
+    // Interior, all four neighbours, the left and upper ones already blurred. The sum is
+    // formed in the order written, a * P + left + right + up + down, because single
+    // precision rounding makes the order part of the result.
+    std::uint8_t *base = block.data();
+    const std::size_t stride = std::size_t(w) * 4;
+    auto blur = [&](int x, int y) {
+        std::uint8_t *p = base + std::size_t(y) * stride + std::size_t(x) * 4;
+        const std::uint8_t *up = p - stride;
+        const std::uint8_t *down = p + stride;
+        const int v0 = roundHalfEven((weighted[p[0]] + float(p[-4]) + float(p[4]) + float(up[0]) + float(down[0])) / d4);
+        const int v1 = roundHalfEven((weighted[p[1]] + float(p[-3]) + float(p[5]) + float(up[1]) + float(down[1])) / d4);
+        const int v2 = roundHalfEven((weighted[p[2]] + float(p[-2]) + float(p[6]) + float(up[2]) + float(down[2])) / d4);
+        p[0] = std::uint8_t(v0);
+        p[1] = std::uint8_t(v1);
+        p[2] = std::uint8_t(v2);
+    };
+    // Reads reach (x, y - 1) already blurred and (x, y + 1) not yet: skew 1.
+    visitInRowOrder(1, h - 2, 1, w - 2, 1, blur);
 }
 
 void EmbossFilter(PixelBlock &block)
@@ -138,7 +169,26 @@ void EmbossFilter(PixelBlock &block)
     for (int y = 1; y < h - 1; ++y) {
         std::uint8_t *mid = block.row(y);
         const std::uint8_t *down = block.row(y + 1);
-        for (std::size_t i = 4, end = std::size_t(w - 1) * 4; i < end; i += 4) {
+        std::size_t i = 4;
+        const std::size_t end = std::size_t(w - 1) * 4;
+#if defined(__SSE2__)
+        // Four pixels at a time, the same formula on 16-bit lanes; channel 3 is kept.
+        const __m128i hundred = _mm_set1_epi16(100);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i keepAlpha = _mm_set1_epi32(int(0xFF000000u));
+        for (; i + 16 <= end; i += 16) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(mid + i));
+            const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i *>(down + i + 4));
+            __m128i lo = _mm_sub_epi16(_mm_add_epi16(_mm_unpacklo_epi8(p, zero), hundred), _mm_unpacklo_epi8(q, zero));
+            __m128i hi = _mm_sub_epi16(_mm_add_epi16(_mm_unpackhi_epi8(p, zero), hundred), _mm_unpackhi_epi8(q, zero));
+            lo = _mm_max_epi16(lo, _mm_sub_epi16(zero, lo)); // |v|
+            hi = _mm_max_epi16(hi, _mm_sub_epi16(zero, hi));
+            const __m128i v = _mm_packus_epi16(lo, hi);    // capped at 255
+            const __m128i result = _mm_or_si128(_mm_and_si128(p, keepAlpha), _mm_andnot_si128(keepAlpha, v));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(mid + i), result);
+        }
+#endif
+        for (; i < end; i += 4) {
             mid[i] = table[std::size_t(255 + mid[i] - down[i + 4])];
             mid[i + 1] = table[std::size_t(255 + mid[i + 1] - down[i + 5])];
             mid[i + 2] = table[std::size_t(255 + mid[i + 2] - down[i + 6])];
