@@ -580,10 +580,13 @@ def make_cd_cap():
     # Plate edge at the hinge.
     box(mesh, (-x, under, -z), (x, top, -z + w), {"front": 0})
     # Flanges down the two long sides and the opening side, covering the base's rim.
+    # A hair of clearance keeps their inner faces off the base's outer faces, which
+    # would otherwise fight for the same depth.
     fy0 = BASE_Y1 - 0.6
-    box(mesh, (-x - w, fy0, -z), (-x, top, z + w), {"left": 0, "right": 0, "bottom": 0, "front": 0, "top": 0})
-    box(mesh, (x, fy0, -z), (x + w, top, z + w), {"left": 0, "right": 0, "bottom": 0, "front": 0, "top": 0})
-    box(mesh, (-x, fy0, z), (x, top, z + w), {"front": 0, "back": 0, "bottom": 0})
+    c = 0.1
+    box(mesh, (-x - c - w, fy0, -z), (-x - c, top, z + c + w), {"left": 0, "right": 0, "bottom": 0, "front": 0, "top": 0})
+    box(mesh, (x + c, fy0, -z), (x + c + w, top, z + c + w), {"left": 0, "right": 0, "bottom": 0, "front": 0, "top": 0})
+    box(mesh, (-x - c, fy0, z + c), (x + c, top, z + c + w), {"front": 0, "back": 0, "bottom": 0})
     off = LID_OFFSET
     mesh.transformed(lambda p: sub(p, off), lambda n: n)
     return mesh
