@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -246,6 +247,9 @@ private:
 
 int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
 {
+    // Every failure is reported below as one line; the scene's own log lines would only
+    // repeat it (QT_LOGGING_RULES still turns them back on).
+    QLoggingCategory::setFilterRules(QStringLiteral("vantrel.scene.debug=false\nvantrel.scene.warning=false\nvantrel.base.warning=false"));
     RenderRequest request;
     if (const std::optional<QString> problem = parseArguments(arguments, request))
         return cliFail(err, *problem);
@@ -286,7 +290,7 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
 
     ModelGeometry geometry(&device, paths.dataFolder(), &prompts);
     if (!geometry.BuildModelGeometry(request.model->id))
-        return cliFail(err, QStringLiteral("%1 (model files in %2)").arg(prompts.lastMessage(), paths.dataFolder()));
+        return cliFail(err, QStringLiteral("%1: %2").arg(kGeometryErrorText, geometry.lastError()));
 
     SceneFrame frame(device, settings, faces.textures(), geometry);
     if (request.repeat > 0) {

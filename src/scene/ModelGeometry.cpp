@@ -66,6 +66,7 @@ void ModelGeometry::release()
 
 void ModelGeometry::reportFailure(const QString &why)
 {
+    m_lastError = why;
     qCWarning(lcScene) << "geometry:" << why;
     if (m_prompts)
         m_prompts->error(kGeometryErrorText);
@@ -127,6 +128,7 @@ bool ModelGeometry::BuildModelGeometry(int model)
         return false;
     releaseMeshes();
     m_model = model;
+    m_lastError.clear();
     if (!m_device || !m_device->isValid()) {
         reportFailure(QStringLiteral("no render device"));
         return false;

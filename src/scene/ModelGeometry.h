@@ -47,6 +47,9 @@ public:
     Vec3 proxyCentre(int j) const;
     TextureId pagesTexture() const { return m_pagesTexture; }
     int model() const { return m_model; }
+    // What went wrong in the last failed build (which file, which step), for logs and
+    // the command line; empty after a build that succeeded.
+    const QString &lastError() const { return m_lastError; }
 
     static constexpr int kMaxMeshes = 3;
 
@@ -69,6 +72,7 @@ private:
     std::array<MeshId, kMaxMeshes> m_proxies{};
     std::array<Vec3, kMaxMeshes> m_proxyCentres{};
     TextureId m_pagesTexture = 0;
+    QString m_lastError;
 };
 
 // The eight corners of the mesh's bounding box in the order (x0,y0,z0), (x1,y0,z0),

@@ -95,9 +95,9 @@ bool writeFixtureDataFolder(const QString &folder)
     ok &= writeBoxX(file("bookcover-1.x"), cover);
     ok &= writeBoxX(file("bookcover-2.x"), cover);
     ok &= writeBoxX(file("specialreport.x"), {{-2, -1, -2}, {2, 1, 2}, {0, 0, 0, 0, 0, 0}, materials(1, 1)});
-    ok &= writeBoxX(file("CDbase.x"), {{-71, -5, -62}, {71, 5, 62}, {1, 2, 0, 3, 4, 0},
+    ok &= writeBoxX(file("CDbase.x"), {{-71, -5, -62}, {71, 5, 62}, {1, 2, 0, 4, 3, 0},
                                        {{1, 1, 1, 0.3f}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1}, {1, 1, 1, 1}}});
-    ok &= writeBoxX(file("CDCap.x"), {{-71, -1, -62}, {71, 1, 62}, {0, 0, 0, 0, 1, 0}, {{1, 1, 1, 0.3f}, {1, 1, 1, 1}}});
+    ok &= writeBoxX(file("CDCap.x"), {{-71, -1, -62}, {71, 1, 62}, {0, 0, 1, 1, 0, 0}, {{1, 1, 1, 0.3f}, {1, 1, 1, 1}}});
     ok &= writeBoxX(file("CD.x"), {{-80, -0.5f, -80}, {80, 0.5f, 80}, {0, 0, 0, 0, 0, 0}, materials(1, 1)});
     ok &= writeBoxX(file("Box-Books_in_a_box.x"), {{-50, -50, -50}, {50, 50, 50}, {2, 3, 4, 1, 0, 5}, materials(6, 1)});
     ok &= writeBoxX(file("Book-Books_in_a_box.x"), {{-45, -45, -12}, {45, 45, 12}, {3, 2, 2, 2, 0, 1}, materials(4, 1)});

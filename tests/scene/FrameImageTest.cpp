@@ -1,0 +1,161 @@
+// The frame drawn by the OpenGL device (EGL surfaceless, Mesa's software renderer): what
+// a person would check in the picture, with tolerances rather than exact bytes.
+#include "scene/Catalogue.h"
+#include "scene/ModelGeometry.h"
+#include "scene/SceneCapture.h"
+#include "scene/SceneDevice.h"
+#include "scene/SceneFrame.h"
+#include "scene/gl/GlDevice.h"
+#include "support/MeshFixtures.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestPictures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kSize = 128;
+
+int brightness(QRgb c)
+{
+    return qRed(c) + qGreen(c) + qBlue(c);
+}
+
+class FrameImageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(writeFixtureDataFolder(m_dir.path()));
+    }
+
+    // Creates the device, the face pictures and the model's geometry.
+    void start(int model)
+    {
+        m_device = std::make_unique<SceneDevice>(AppPaths::underRoot(m_dir.path() + QStringLiteral("/root")), m_prompts);
+        ASSERT_TRUE(m_device->InitDevice([] { return createEglDevice(QSize(kSize, kSize)); }));
+        const QString red = m_dir.path() + QStringLiteral("/red.bmp");
+        const QString blue = m_dir.path() + QStringLiteral("/blue.bmp");
+        ASSERT_TRUE(solidPicture(32, 32, QColor(230, 20, 20)).save(red));
+        ASSERT_TRUE(solidPicture(32, 32, QColor(20, 20, 230)).save(blue));
+        m_device->LoadFaceTexture(red, 1);
+        m_device->LoadFaceTexture(blue, 2);
+        m_settings = SceneSettings{};
+        m_settings.BackColor = m_settings.FloorColor = kWhite;
+        m_settings.CurrentModel = model;
+        applyDefaultSettings(m_settings, *findCoverModel(model));
+        m_geometry = std::make_unique<ModelGeometry>(m_device->device(), m_dir.path(), &m_prompts);
+        m_geometry->BuildModelGeometry(model);
+        m_frame = std::make_unique<SceneFrame>(*m_device->device(), m_settings, m_device->textures(), *m_geometry);
+    }
+
+    QImage capture() { return captureSettledFrame(*m_frame, *m_device->device(), m_settings).picture; }
+
+    void TearDown() override
+    {
+        m_frame.reset();
+        m_geometry.reset();
+        m_device.reset();
+    }
+
+    QTemporaryDir m_dir;
+    ScriptedPrompts m_prompts;
+    SceneSettings m_settings;
+    std::unique_ptr<SceneDevice> m_device;
+    std::unique_ptr<ModelGeometry> m_geometry;
+    std::unique_ptr<SceneFrame> m_frame;
+};
+
+} // namespace
+
+TEST_F(FrameImageTest, RedFrontFaceShowsRedOnTheFront)
+{
+    start(0);
+    const QImage picture = capture();
+    ASSERT_EQ(picture.size(), QSize(kSize, kSize));
+    const QColor front = averageColour(picture, QRect(kSize / 2 - 4, kSize / 2 - 4, 8, 8));
+    EXPECT_GT(front.red(), 150);
+    EXPECT_LT(front.green(), 80);
+    EXPECT_LT(front.blue(), 80);
+    // The background above the box is the white clear colour.
+    const QColor sky = averageColour(picture, QRect(0, 0, kSize, 6));
+    EXPECT_GT(sky.red() + sky.green() + sky.blue(), 3 * 250);
+}
+
+// Looking straight at the box from its own height, the band below it shows the
+// floor: pink where the mirror image shows through (reflection at full strength), white
+// when the reflection is off.
+TEST_F(FrameImageTest, MirrorImageAppearsUnderTheFloor)
+{
+    start(0);
+    m_settings.CameraRotX = m_settings.CameraRotY = 0;
+    m_settings.ReflectionLevel = 255;
+    const QRect belowBox(kSize / 2 - 8, kSize * 86 / 100, 16, 6);
+    const QColor mirrored = averageColour(capture(), belowBox);
+    m_settings.Reflect = false;
+    const QColor plain = averageColour(capture(), belowBox);
+    EXPECT_GT(plain.green(), 240);
+    EXPECT_LT(mirrored.green(), plain.green() - 40);
+    EXPECT_GT(mirrored.red(), mirrored.green() + 40);
+}
+
+TEST_F(FrameImageTest, StrongerShadowIsDarkerAndOnlyDarker)
+{
+    start(0);
+    const QImage faint = capture();
+    m_settings.ShadowStrength = 200;
+    const QImage dark = capture();
+    long long faintSum = 0, darkSum = 0;
+    int darker = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const int a = brightness(faint.pixel(x, y)), b = brightness(dark.pixel(x, y));
+            faintSum += a;
+            darkSum += b;
+            EXPECT_LE(b, a + 3) << x << "," << y;
+            darker += b < a - 30 ? 1 : 0;
+        }
+    EXPECT_LT(darkSum, faintSum);
+    EXPECT_GT(darker, 50); // a visible shadow, not a rounding difference
+}
+
+TEST_F(FrameImageTest, CdWithoutItsDiscStillShowsCaseAndLid)
+{
+    ASSERT_TRUE(QFile::remove(m_dir.path() + QStringLiteral("/CD.x")));
+    start(4);
+    EXPECT_EQ(m_prompts.messages.size(), 1);
+    const QImage picture = capture();
+    int red = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const QRgb c = picture.pixel(x, y);
+            red += (qRed(c) > 150 && qGreen(c) < 90) ? 1 : 0;
+        }
+    EXPECT_GT(red, 100); // the front picture on the case and the lid
+    EXPECT_EQ(m_prompts.messages.size(), 1);
+}
+
+// The transparent capture keeps the model opaque, clears the background and keeps the
+// shadow as partial coverage.
+TEST_F(FrameImageTest, TransparentCaptureKeepsModelAndShadowOnly)
+{
+    start(0);
+    m_settings.ShadowStrength = 200;
+    const QImage picture = captureTransparentFrame(*m_frame, *m_device->device(), m_settings).picture;
+    EXPECT_EQ(qAlpha(picture.pixel(kSize / 2, kSize / 2)), 255);
+    EXPECT_GT(qRed(picture.pixel(kSize / 2, kSize / 2)), 150);
+    EXPECT_EQ(qAlpha(picture.pixel(2, 2)), 0);
+    int partial = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const QRgb c = picture.pixel(x, y);
+            partial += (qAlpha(c) > 30 && qAlpha(c) < 250 && brightness(c) < 60) ? 1 : 0;
+        }
+    EXPECT_GT(partial, 30);
+    EXPECT_EQ(m_settings.BackColor, kWhite);
+}

@@ -1,0 +1,145 @@
+// vantrel-cli render end to end: fixture meshes in a data folder, face pictures on disk,
+// the picture file written; with and without an X display.
+#include "support/MeshFixtures.h"
+#include "support/TestPictures.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString err;
+};
+
+class RenderCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(writeFixtureDataFolder(m_dir.path()));
+        ASSERT_TRUE(solidPicture(40, 40, QColor(230, 20, 20)).save(path("red.png")));
+    }
+
+    QString path(const char *name) const { return m_dir.path() + QLatin1Char('/') + QLatin1String(name); }
+
+    CliRun render(const QStringList &arguments, bool withDisplay = false) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VANTREL_DATA_DIR"), m_dir.path());
+        if (!withDisplay) {
+            environment.remove(QStringLiteral("DISPLAY"));
+            environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        }
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VANTREL_BIN_DIR "/vantrel-cli"), QStringList{QStringLiteral("render")} + arguments);
+        CliRun run;
+        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+            return run;
+        run.exitCode = process.exitCode();
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(RenderCommandTest, RendersTheModelWithItsFaceWithoutADisplay)
+{
+    const CliRun run = render({QStringLiteral("--model"), QStringLiteral("Two sided box"), QStringLiteral("--face"),
+                               QStringLiteral("1=") + path("red.png"), QStringLiteral("--size"), QStringLiteral("96"),
+                               QStringLiteral("--smooth"), QStringLiteral("20"), path("box.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    const QImage picture(path("box.png"));
+    ASSERT_EQ(picture.size(), QSize(96, 96));
+    const QColor centre = averageColour(picture, QRect(44, 44, 8, 8));
+    EXPECT_GT(centre.red(), 150);
+    EXPECT_LT(centre.green(), 80);
+}
+
+TEST_F(RenderCommandTest, RendersUnderTheXDisplayToo)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no X display in this run";
+    const CliRun run = render({QStringLiteral("--model"), QStringLiteral("4"), QStringLiteral("--size"),
+                               QStringLiteral("64"), path("cd.jpg")},
+                              true);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QImage(path("cd.jpg")).size(), QSize(64, 64));
+}
+
+TEST_F(RenderCommandTest, TransparentPngKeepsOnlyTheModelAndItsShadow)
+{
+    const CliRun run = render({QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--transparent"),
+                               QStringLiteral("--set"), QStringLiteral("ShadowStrength=200"), QStringLiteral("--size"),
+                               QStringLiteral("64"), path("clear.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QImage picture = QImage(path("clear.png")).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(picture.pixel(1, 1)), 0);
+    EXPECT_EQ(qAlpha(picture.pixel(32, 32)), 255);
+}
+
+TEST_F(RenderCommandTest, RepeatPrintsFrameTimes)
+{
+    const CliRun run = render({QStringLiteral("--model"), QStringLiteral("8"), QStringLiteral("--repeat"), QStringLiteral("3"),
+                               QStringLiteral("--size"), QStringLiteral("64"), path("set.bmp")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^frames=3 median_ms=[0-9.]+ p90_ms=[0-9.]+\\n$")).match(run.err).hasMatch())
+        << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(path("set.bmp")));
+}
+
+TEST_F(RenderCommandTest, BadArgumentsSayWhyAndWriteNothing)
+{
+    const QString out = path("never.png");
+    const QString face = QStringLiteral("1=") + path("red.png");
+    const struct {
+        QStringList arguments;
+        const char *mentions;
+    } cases[] = {
+        {{QStringLiteral("--model"), QStringLiteral("9"), out}, "unknown model"},
+        {{out}, "--model"},
+        {{QStringLiteral("--model"), QStringLiteral("0")}, "output"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--set"), QStringLiteral("Colour=1"), out}, "unknown setting"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--set"), QStringLiteral("CameraZoom=-100"), out}, "outside"},
+        {{QStringLiteral("--model"), QStringLiteral("8"), QStringLiteral("--set"), QStringLiteral("ModelParams0=5"), out}, "outside"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--set"), QStringLiteral("BackColor=red"), out}, "#rrggbb"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--set"), QStringLiteral("Reflect=maybe"), out}, "true or false"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"), QStringLiteral("3=") + path("red.png"), out}, "faces"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"), QStringLiteral("1=") + path("none.png"), out}, "cannot read"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--size"), QStringLiteral("9000"), out}, "--size"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--smooth"), QStringLiteral("101"), out}, "--smooth"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--quality"), QStringLiteral("x"), out}, "--quality"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--bogus"), out}, "unknown option"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"), face, path("never.jpeg")}, ".jpg"},
+    };
+    for (const auto &c : cases) {
+        const CliRun run = render(c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.mentions))) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_FALSE(QFile::exists(path("never.jpeg")));
+}
+
+TEST_F(RenderCommandTest, MissingMeshFailsWithTheGeometryMessage)
+{
+    ASSERT_TRUE(QFile::remove(path("Box.x")));
+    const CliRun run = render({QStringLiteral("--model"), QStringLiteral("0"), path("never.png")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QLatin1String("An error has ocurred while initializing 3D geometry"))) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("never.png")));
+}
