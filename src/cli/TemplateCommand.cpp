@@ -9,6 +9,7 @@
 #include "imaging/ImageFiles.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -163,6 +164,9 @@ int deleteNamedTemplates(const QStringList &arguments, QTextStream &out, QTextSt
 
 int runTemplateCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
+    // Failures reach the user as the one error line; the libraries' own log lines about
+    // them would only repeat it (QT_LOGGING_RULES still turns them back on).
+    QLoggingCategory::setFilterRules(QStringLiteral("vantrel.faces.debug=false\nvantrel.imaging.debug=false"));
     const QString action = arguments.value(0);
     const QStringList rest = arguments.mid(1);
     if (action == QStringLiteral("list"))

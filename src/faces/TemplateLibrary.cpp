@@ -77,7 +77,7 @@ TemplateStatus TemplateLibrary::reload()
         problem = file.errorString();
     }
     m_damaged = true;
-    qCWarning(lcFaces) << "template library" << m_path << "refused:" << problem;
+    qCDebug(lcFaces) << "template library" << m_path << "refused:" << problem;
     return {TemplateError::Damaged,
             QStringLiteral("The template library \"%1\" is damaged and cannot be used: %2.").arg(m_path, problem)};
 }
@@ -205,7 +205,7 @@ namespace {
 
 TemplateStatus writeFailed(const QString &path, const QString &why)
 {
-    qCWarning(lcFaces) << "template library" << path << "not written:" << why;
+    qCDebug(lcFaces) << "template library" << path << "not written:" << why;
     return {TemplateError::WriteFailed, QStringLiteral("The template library \"%1\" could not be written: %2.").arg(path, why)};
 }
 

@@ -77,7 +77,7 @@ UnpackedFiles unpackTemplateFiles(const TemplateRecord &record, const QString &f
         if (face.fileName.isEmpty())
             continue;
         if (!isPlainFileName(face.fileName)) {
-            qCWarning(lcFaces) << "template" << record.name << "face" << slot << "has an unsafe name" << face.fileName;
+            qCDebug(lcFaces) << "template" << record.name << "face" << slot << "has an unsafe name" << face.fileName;
             result.skipped.append(QStringLiteral("Face %1 of template \"%2\" was skipped: its picture name \"%3\" is not a plain file name.")
                                       .arg(slot).arg(record.name, face.fileName));
             continue;
