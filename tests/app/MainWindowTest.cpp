@@ -132,3 +132,21 @@ TEST_F(MainWindowTest, WorkTexturesAreClearedAtStartAndExit)
         EXPECT_FALSE(QFileInfo::exists(paths->workFile(QStringLiteral("Texture%1.bmp").arg(n)))) << n;
     EXPECT_TRUE(QFileInfo::exists(paths->workFile(QStringLiteral("Screen.bmp"))));
 }
+
+TEST_F(MainWindowTest, WithoutOpenGLTheProgramSaysSoOnceAndRunsOn)
+{
+    auto window = std::make_unique<frmMain>(AppContext{*paths, settings, prompts},
+                                            [] { return DeviceCreation{nullptr, DeviceFailure::NoGraphics}; });
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].text, kDeviceNoGraphicsText);
+    EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Critical);
+    EXPECT_TRUE(window->AppRunning());
+    // The 3D view opens and stays empty; nothing else is reported.
+    QTest::mouseClick(window->findChild<QWidget *>(QStringLiteral("Cmd_3DView")), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(window->scene().framesDrawn(), 0);
+    EXPECT_EQ(prompts.messages.size(), 1);
+    window->close();
+}

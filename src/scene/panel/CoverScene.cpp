@@ -32,7 +32,11 @@ void CoverScene::ReleaseDevice()
 bool CoverScene::BuildModelGeometry()
 {
     m_dirty = true;
-    return m_geometry && m_geometry->BuildModelGeometry(m_settings.CurrentModel);
+    // Without a device the user has been told once that there is no 3D output; a
+    // geometry error on every model change would only repeat it.
+    if (!m_device.device() || !m_geometry)
+        return false;
+    return m_geometry->BuildModelGeometry(m_settings.CurrentModel);
 }
 
 bool CoverScene::renderIfNeeded()
