@@ -9,9 +9,11 @@ namespace {
 
 // Pixel coordinates are rounded the way the drawing calls of the original platform
 // rounded them: to nearest, halves to even.
+// A value left outside the range (Min or Max changed after it was set) can put the
+// thumb far off the picture; keep it within what a pixel coordinate can hold.
 int toPixel(float v)
 {
-    return static_cast<int>(std::nearbyint(v));
+    return static_cast<int>(std::clamp(std::nearbyint(v), -1.0e6f, 1.0e6f));
 }
 
 int toLevel(double v)

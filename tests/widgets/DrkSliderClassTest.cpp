@@ -198,3 +198,18 @@ TEST(DrkSliderDrawing, ThumbIsRaisedAtTheValueWithTheBrightestTrackUnderIt)
     // Outside the middle third the cleared background shows.
     EXPECT_EQ(target.pixelColor(20, 0), QColor(10, 20, 30));
 }
+
+TEST(DrkSliderDrawing, AValueLeftFarOutsideANarrowedRangeStillDraws)
+{
+    DrkSliderClass s = makeSlider(0, 1, 0.5f, 100, 12);
+    s.setMax(1e-9f); // the value is now billions of pixels to the right
+    QImage target(100, 12, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    QPainter painter(&target);
+    painter.setBackground(QColor(10, 20, 30));
+    s.Render(painter, {Qt::red, Qt::green, Qt::blue});
+    painter.end();
+    // Neither the thumb nor the track is on the picture: only the background shows.
+    EXPECT_EQ(target.pixelColor(50, 6), QColor(10, 20, 30));
+    EXPECT_EQ(target.pixelColor(99, 0), QColor(10, 20, 30));
+}
