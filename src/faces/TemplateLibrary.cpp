@@ -118,14 +118,18 @@ std::optional<TemplateRecord> TemplateLibrary::readRecord(int position, Template
 }
 
 // A write goes only onto the library as this object last read it: the file is read
-// again, and a damaged library or one changed meanwhile is left alone.
-TemplateStatus TemplateLibrary::refuseWhenDamaged() const
+// again, and a damaged library or one changed meanwhile is left alone. The index then
+// shows the file as it is now, so the caller's list can be refilled from it.
+TemplateStatus TemplateLibrary::refuseWhenChanged()
 {
     TemplateLibrary current(m_path, m_workFolder);
     TemplateStatus status = current.reload();
+    const bool changed = m_damaged || current.index() != m_index;
+    m_index = current.index();
+    m_damaged = current.isDamaged();
     if (!status)
         return status;
-    if (m_damaged || current.index() != m_index)
+    if (changed)
         return {TemplateError::Damaged,
                 QStringLiteral("The template library \"%1\" was changed by another program. Open the templates again.").arg(m_path)};
     return TemplateStatus::ok();
@@ -139,7 +143,7 @@ void TemplateLibrary::reached(TemplateWriteStage stage) const
 
 TemplateStatus TemplateLibrary::store(const TemplateRecord &record, std::optional<int> overwritePosition)
 {
-    if (TemplateStatus status = refuseWhenDamaged(); !status)
+    if (TemplateStatus status = refuseWhenChanged(); !status)
         return status;
     const std::optional<QByteArray> bytes = encodeTemplateRecord(record);
     if (!bytes)
@@ -162,7 +166,7 @@ TemplateStatus TemplateLibrary::store(const TemplateRecord &record, std::optiona
 
 TemplateStatus TemplateLibrary::remove(const QList<int> &positions)
 {
-    if (TemplateStatus status = refuseWhenDamaged(); !status)
+    if (TemplateStatus status = refuseWhenChanged(); !status)
         return status;
     QStringList names;
     for (const int position : positions) {

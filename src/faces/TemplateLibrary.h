@@ -49,7 +49,8 @@ public:
 
     // LoadTemplateIndex: re-reads the index. A missing file is an empty library. A file
     // that cannot be read leaves the index empty and returns Damaged; writes are then
-    // refused until the file reads again.
+    // refused until the file reads again. store() and remove() also refuse (Damaged)
+    // when the file no longer matches the index, and leave the index re-read.
     TemplateStatus reload();
     const QList<TemplateIndexEntry> &index() const { return m_index; }
     bool isDamaged() const { return m_damaged; }
@@ -76,7 +77,7 @@ public:
     QString backupPath() const;
 
 private:
-    TemplateStatus refuseWhenDamaged() const;
+    TemplateStatus refuseWhenChanged();
     TemplateStatus createWith(const QByteArray &record);
     TemplateStatus append(const QByteArray &record);
     TemplateStatus replace(int position, const QByteArray &record);

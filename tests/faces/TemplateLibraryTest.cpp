@@ -157,6 +157,7 @@ TEST_F(TemplateLibraryTest, DamagedOrChangedLibraryIsNeverWritten)
     const QByteArray changed = readAll(libraryPath());
     EXPECT_EQ(lib.remove({0}).error, TemplateError::Damaged);
     EXPECT_EQ(readAll(libraryPath()), changed);
+    EXPECT_EQ(lib.index().size(), 3) << "the refused write shows the library as it is now";
 
     // Cut short: refused on load, and neither save nor delete touches it.
     QFile file(libraryPath());
