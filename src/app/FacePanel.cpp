@@ -41,7 +41,8 @@ QVBoxLayout *addStep(QVBoxLayout *column, QWidget *parent, int index, const QStr
 FacePanel::FacePanel(QWidget *parent)
     : QWidget(parent), m_models(new QComboBox(this)), m_faces(new FaceManager(this)),
       m_undo(new QPushButton(QStringLiteral("U&ndo"), this)), m_redo(new QPushButton(QStringLiteral("&Redo"), this)),
-      m_view3D(new QPushButton(kView3DCaption, this))
+      m_view3D(new QPushButton(kView3DCaption, this)),
+      m_clearFace(new QPushButton(QStringLiteral("&Clear selected face"), this))
 {
     setObjectName(QStringLiteral("Frm_Container3D"));
     auto *column = new QVBoxLayout(this);
@@ -65,6 +66,17 @@ FacePanel::FacePanel(QWidget *parent)
     history->addWidget(m_undo);
     history->addWidget(m_redo);
     step2->addLayout(history);
+    // Updating and editing faces need image documents: they arrive with the image editor.
+    auto *update = new QPushButton(QStringLiteral("&Update face with active window"), this);
+    update->setObjectName(QStringLiteral("Cmd_UpdateFace"));
+    update->setEnabled(false);
+    auto *edit = new QPushButton(QStringLiteral("&Edit selected face"), this);
+    edit->setObjectName(QStringLiteral("Cmd_EditFace"));
+    edit->setEnabled(false);
+    m_clearFace->setObjectName(QStringLiteral("Cmd_ClearFace"));
+    step2->addWidget(update);
+    step2->addWidget(edit);
+    step2->addWidget(m_clearFace);
 
     QVBoxLayout *step3 = addStep(column, this, 2, QStringLiteral("3. Model View"));
     m_view3D->setObjectName(QStringLiteral("Cmd_3DView"));

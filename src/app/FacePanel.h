@@ -18,6 +18,7 @@ public:
     QPushButton &undo() const { return *m_undo; }
     QPushButton &redo() const { return *m_redo; }
     QPushButton &view3D() const { return *m_view3D; }
+    QPushButton &clearFace() const { return *m_clearFace; }
 
     static const QString kView3DCaption;
     static const QString kBackTo2DCaption;
@@ -28,4 +29,5 @@ private:
     QPushButton *m_undo;
     QPushButton *m_redo;
     QPushButton *m_view3D;
+    QPushButton *m_clearFace;
 };

@@ -1,5 +1,6 @@
 #include "app/frmMain.h"
 
+#include "app/FaceCommands.h"
 #include "app/FacePanel.h"
 #include "app/FramePacer.h"
 #include "app/ModelSelection.h"
@@ -179,6 +180,11 @@ void frmMain::buildFacePanel()
     connect(&m_facePanel->undo(), &QPushButton::clicked, this, [this] { stepHistory(true); });
     connect(&m_facePanel->redo(), &QPushButton::clicked, this, [this] { stepHistory(false); });
     connect(&m_facePanel->view3D(), &QPushButton::clicked, this, &frmMain::toggle3DView);
+
+    FaceCommands::Context commands{m_facePanel->faces(), m_pictureNames, WorkTextures(m_context.paths), m_context.prompts,
+                                   [this](int index) { RefreshTextures(index); }, [this] { TemplateBackup(); }};
+    m_faceCommands = new FaceCommands(std::move(commands), this);
+    connect(&m_facePanel->clearFace(), &QPushButton::clicked, m_faceCommands, &FaceCommands::ClearFace);
 }
 
 void frmMain::build3DPanel()

@@ -7,6 +7,7 @@
 #include <memory>
 
 class CoverScene;
+class FaceCommands;
 class FaceHistory;
 class FacePanel;
 class FramePacer;
@@ -35,6 +36,8 @@ public:
     CoverScene &scene() { return *m_scene; }
     frm3DPanel &panel() { return *m_panel; }
     FacePanel &facePanel() { return *m_facePanel; }
+    FaceCommands &faceCommands() { return *m_faceCommands; }
+    const FacePictureNames &pictureNames() const { return m_pictureNames; }
     FaceHistory &history() { return *m_history; }
     FramePacer &pacer() { return *m_pacer; }
     QMdiArea *mdiArea() const { return m_mdi; }
@@ -74,6 +77,7 @@ private:
     frm3DPanel *m_panel = nullptr;
     QMdiSubWindow *m_panelWindow = nullptr;
     std::unique_ptr<ModelSelection> m_modelSelection;
+    FaceCommands *m_faceCommands = nullptr;
     QAction *m_viewToolbar = nullptr;
     QAction *m_viewColorBox = nullptr;
     QAction *m_viewToolSettings = nullptr;

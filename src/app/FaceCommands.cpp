@@ -1,0 +1,96 @@
+#include "app/FaceCommands.h"
+
+#include "base/FileHelpers.h"
+#include "base/Prompts.h"
+#include "faces/widgets/FaceManager.h"
+#include "imaging/ImageFiles.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+
+namespace {
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
+} // namespace
+
+FaceCommands::FaceCommands(Context context, QWidget *menuParent)
+    : QObject(menuParent), m_context(std::move(context)), m_menu(new QMenu(menuParent))
+{
+    m_menu->setObjectName(QStringLiteral("mnuPopUpFace"));
+    // The two document commands arrive with the image editor.
+    QAction *update = m_menu->addAction(QStringLiteral("&Update face with active window"));
+    update->setObjectName(QStringLiteral("mnuUpdateFace"));
+    update->setEnabled(false);
+    QAction *edit = m_menu->addAction(QStringLiteral("&Edit face"));
+    edit->setObjectName(QStringLiteral("mnuEditFace"));
+    edit->setEnabled(false);
+    QAction *clear = m_menu->addAction(QStringLiteral("&Clear face"));
+    clear->setObjectName(QStringLiteral("mnuClearFace"));
+    m_menu->addSeparator();
+    QAction *load = m_menu->addAction(QStringLiteral("&Load from Hard disk"));
+    load->setObjectName(QStringLiteral("mnuLoadFace"));
+    connect(clear, &QAction::triggered, this, &FaceCommands::ClearFace);
+    connect(load, &QAction::triggered, this, &FaceCommands::LoadFaceFromDisk);
+
+    FaceManager &faces = m_context.faces;
+    connect(&faces, &FaceManager::FaceMouseUp, this, [this](int, int button, int, float, float) {
+        if (button == 2)
+            m_menu->popup(QCursor::pos());
+    });
+    connect(&faces, &FaceManager::FaceDragDrop, this, [this](int index, float, float) { CopyFace(index); });
+}
+
+void FaceCommands::ClearFace()
+{
+    const int s = m_context.faces.GetSelFace();
+    if (s < 1)
+        return;
+    m_context.textures.remove(s);
+    m_context.faces.SetFaceImage(s, QImage());
+    m_context.RefreshTextures(s);
+    m_context.names[s].clear();
+    m_context.TemplateBackup();
+}
+
+void FaceCommands::LoadFaceFromDisk()
+{
+    const int s = m_context.faces.GetSelFace();
+    if (s < 1)
+        return;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open");
+    request.filter = OpenFacePictureFilter;
+    request.filterIndex = 1;
+    const FileDialogResult chosen = m_context.prompts.openFile(request);
+    if (!chosen.accepted || chosen.path.isEmpty())
+        return;
+    BusyPointer busy;
+    const QImage picture = LoadPictureFile(chosen.path);
+    if (picture.isNull()) {
+        // Say why the face stayed as it was instead of leaving the user guessing.
+        m_context.prompts.warning(QStringLiteral("The file \"%1\" could not be read as a picture.").arg(FileNameOf(chosen.path)));
+        return;
+    }
+    m_context.faces.SetFaceImage(s, picture);
+    m_context.textures.write(s, picture);
+    m_context.names[s] = facePictureName(s, ExtensionOf(chosen.path, false));
+    m_context.RefreshTextures(s);
+    m_context.TemplateBackup();
+}
+
+void FaceCommands::CopyFace(int n)
+{
+    BusyPointer busy;
+    m_context.textures.remove(n);
+    const QImage picture = m_context.faces.GetFaceImage(n);
+    if (!picture.isNull())
+        m_context.textures.write(n, picture);
+    m_context.RefreshTextures(n);
+    m_context.TemplateBackup();
+}
