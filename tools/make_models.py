@@ -234,8 +234,8 @@ def box(mesh, lo, hi, parts, uvs=None):
 def make_box():
     """Box.x: a 100-unit cube. Parts 0/4 narrow sides (left/right), 2/5 front/back,
     1/3 top/bottom. The scale sliders turn it into the product's proportions
-    (0.875 x 1 x 0.25 for the default software box). The edges get a small
-    rounding so that highlights catch them as on a real printed carton."""
+    (0.875 x 1 x 0.25 for the default software box); a printed carton has crisp
+    edges, so the cube is kept plain."""
     mesh = Mesh("Box", [PRINT] * 6)
     h = 50.0
     box(mesh, (-h, -h, -h), (h, h, h),
@@ -245,9 +245,8 @@ def make_box():
 
 def curve_strip(mesh, part, profile, y0, y1, u_of, v_top, v_bottom):
     """A vertical strip along a 2D profile in the x-z plane.
-    profile: list of ((x, z), (nx, nz)) ordered so that walking along it, the
-    outside is on the left of the walk when seen from above (+y)... ordered
-    left to right as seen from outside. u_of(i) gives u for profile point i."""
+    profile: list of ((x, z), (nx, nz)), points ordered left to right as seen
+    from outside, with the outward normal at each. u_of(i) gives u at point i."""
     for i in range(len(profile) - 1):
         (pa, na), (pb, nb) = profile[i], profile[i + 1]
         corners = [(pa[0], y1, pa[1]), (pb[0], y1, pb[1]), (pb[0], y0, pb[1]), (pa[0], y0, pa[1])]
