@@ -343,23 +343,46 @@ def hardcover_book(name, width, height, depth, board, overhang, bulge, materials
     # Page block: between the boards, set back from the board edges by the overhang.
     p_lo = (xs, y0 + overhang, z0 + board)
     p_hi = (x1 - overhang, y1 - overhang, z1 - board)
-    page_faces(mesh, pages_part, p_lo, p_hi)
+    page_faces(mesh, pages_part, p_lo, p_hi, hollow=bulge * 0.6)
     return mesh
 
 
-def page_faces(mesh, part, lo, hi):
+def page_faces(mesh, part, lo, hi, hollow=0.0):
     """Top, bottom and fore-edge (+x) of a page block. The page texture has
-    horizontal lines, so u runs along the sheets and v across the thickness."""
+    horizontal lines, so u runs along the sheets and v across the thickness.
+    hollow: how far the middle of the fore-edge lies back from its ends; a book
+    with a rounded spine has a fore-edge hollowed to match."""
     x0, y0, z0 = lo
     x1, y1, z1 = hi
-    # fore-edge (x = x1), seen from +x: sheets run vertically (y), stacked along z;
-    # the picture is turned a quarter so its lines follow the sheets.
-    mesh.quad(part, [(x1, y1, z0), (x1, y1, z1), (x1, y0, z1), (x1, y0, z0)],
-              [(0.0, 1.0), (0.0, 0.0), (1.0, 0.0), (1.0, 1.0)])
-    # head (y = y1): sheets run along x, stacked along z.
-    mesh.quad(part, [(x0, y1, z1), (x1, y1, z1), (x1, y1, z0), (x0, y1, z0)], FULL_UV)
-    # tail (y = y0)
-    mesh.quad(part, [(x0, y0, z0), (x1, y0, z0), (x1, y0, z1), (x0, y0, z1)], FULL_UV)
+    steps = 10 if hollow > 0 else 1
+
+    def edge(i):
+        t = i / steps
+        s = 2 * t - 1
+        z = lerp(z0, z1, t)
+        x = x1 - hollow * (1 - s * s)
+        slope = hollow * 2 * s * 2 / (z1 - z0)  # dx/dz
+        return x, z, norm((1.0, 0.0, -slope))
+
+    def u_of(x):
+        return (x - x0) / (x1 - x0)
+
+    def v_of(z):
+        return (z1 - z) / (z1 - z0)
+
+    for i in range(steps):
+        xa, za, na = edge(i)
+        xb, zb, nb = edge(i + 1)
+        # fore-edge, seen from +x: sheets run vertically (y), stacked along z; the
+        # picture is turned a quarter so its lines follow the sheets.
+        orient(mesh, part, [(xa, y1, za), (xb, y1, zb), (xb, y0, zb), (xa, y0, za)],
+               [(0.0, v_of(za)), (0.0, v_of(zb)), (1.0, v_of(zb)), (1.0, v_of(za))], [na, nb, nb, na])
+        # head (y = y1) and tail (y = y0): sheets run along x, stacked along z.
+        orient_up(mesh, part, [(x0, y1, zb), (xb, y1, zb), (xa, y1, za), (x0, y1, za)],
+                  [(0.0, v_of(zb)), (u_of(xb), v_of(zb)), (u_of(xa), v_of(za)), (0.0, v_of(za))], (0, 1, 0))
+        orient_up(mesh, part, [(x0, y0, za), (xa, y0, za), (xb, y0, zb), (x0, y0, zb)],
+                  [(0.0, 1 - v_of(za)), (u_of(xa), 1 - v_of(za)), (u_of(xb), 1 - v_of(zb)), (0.0, 1 - v_of(zb))],
+                  (0, -1, 0))
 
 
 def make_bookcover1():
