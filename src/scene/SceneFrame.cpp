@@ -131,7 +131,17 @@ void SceneFrame::setupCameraAndLight()
         * matrixRotationX(sceneRadians(m_settings.CameraRotY)) * lookAt
         * matrixRotationZ(sceneRadians(m_settings.CameraRotZ))
         * matrixTranslation(-m_settings.CameraX, -m_settings.CameraY, -m_settings.CameraZoom);
+    m_view = view;
     m_device.setTransform(TransformKind::View, view);
+}
+
+bool SceneFrame::cameraAboveFloor() const
+{
+    Mat4 inverse;
+    if (!matrixInverse(m_view, inverse))
+        return false;
+    // The eye sits at the view's origin; row 3 of the inverse is where that is in the world.
+    return inverse(3, 1) > m_settings.FloorY;
 }
 
 void SceneFrame::RenderFrame()
@@ -175,8 +185,24 @@ void SceneFrame::drawFloor()
     // 26 layers below the floor, the deepest the most opaque: the mirror image fades
     // into the floor colour with depth. The reflection level spreads them apart and
     // thins them; at 255 none shows, at 0 they all lie just below the floor.
+    //
+    // Seen from above the floor, the layers are drawn from the deepest up, each one
+    // nearer the eye than the one before, and a layer is hidden wherever a deeper one is.
+    // So a layer of opacity 0 changes nothing (and nothing drawn later is nearer than
+    // the depth it would leave), and under a fully opaque layer nothing deeper shows:
+    // those layers can be left out without changing a pixel.
     const float s = static_cast<float>(m_settings.ReflectionLevel) / 255.0f;
-    for (int i = 0; i < kFloorLayers; ++i) {
+    int firstLayer = 0;
+    const bool skip = m_skipInvisibleLayers && cameraAboveFloor();
+    if (skip) {
+        for (int i = 0; i < kFloorLayers; ++i) {
+            if (floorLayerAlpha(i, m_settings.ReflectionLevel) >= 1.0f)
+                firstLayer = i;
+        }
+    }
+    for (int i = firstLayer; i < kFloorLayers; ++i) {
+        if (skip && floorLayerAlpha(i, m_settings.ReflectionLevel) <= 0.0f)
+            continue;
         const float x = static_cast<float>(kFloorLayers - 1 - i);
         const float depth = x * (x / 25.0f * 3.0f);
         setWorld(matrixTranslation(0, m_settings.FloorY - 1 - depth * s, 0));

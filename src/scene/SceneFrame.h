@@ -23,6 +23,11 @@ public:
     // caller restores afterwards).
     void DrawShadowProxies();
 
+    // Whether the frame may leave out floor layers that cannot change a pixel (see
+    // drawFloor). On by default; off draws every pass the plain way, which is the
+    // reference the faster frame is checked against.
+    void setSkipInvisibleLayers(bool on) { m_skipInvisibleLayers = on; }
+
     // The world transform last set.
     const Mat4 &world() const { return m_world; }
     void setWorld(const Mat4 &world);
@@ -39,6 +44,7 @@ public:
 private:
     void setupCameraAndLight();
     void drawFloor();
+    bool cameraAboveFloor() const;
     void drawShadow();
     void useTexture(TextureId texture);
     void useFaceTexture(int slot);
@@ -56,4 +62,6 @@ private:
     const SceneTextures &m_textures;
     const ModelGeometry &m_geometry;
     Mat4 m_world = Mat4::identity();
+    Mat4 m_view = Mat4::identity();
+    bool m_skipInvisibleLayers = true;
 };

@@ -159,3 +159,29 @@ TEST_F(FrameImageTest, TransparentCaptureKeepsModelAndShadowOnly)
     EXPECT_GT(partial, 30);
     EXPECT_EQ(m_settings.BackColor, kWhite);
 }
+
+// The frame that leaves out invisible floor layers must give the picture of the frame
+// that draws every pass, within 2 levels per channel.
+TEST_F(FrameImageTest, FasterFrameMatchesTheReference)
+{
+    const struct {
+        int model;
+        int reflectionLevel;
+        std::uint32_t floorColour;
+        int shadowStrength;
+    } cases[] = {{0, 100, 0x305070, 0}, {0, 0, 0x202020, 120}, {0, 200, 0xc08040, 254},
+                 {4, 90, 0x406040, 0},  {8, 30, 0x806060, 60}};
+    for (const auto &c : cases) {
+        start(c.model);
+        m_settings.ReflectionLevel = c.reflectionLevel;
+        m_settings.FloorColor = c.floorColour;
+        m_settings.BackColor = 0x102030;
+        m_settings.ShadowStrength = c.shadowStrength;
+        m_frame->setSkipInvisibleLayers(false);
+        const QImage reference = capture();
+        m_frame->setSkipInvisibleLayers(true);
+        const QImage faster = capture();
+        EXPECT_LE(maxChannelDifference(reference, faster), 2) << "model " << c.model << " level " << c.reflectionLevel;
+        TearDown();
+    }
+}

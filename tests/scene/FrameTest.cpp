@@ -101,6 +101,7 @@ TEST_F(FrameTest, SeventySevenShadowLayersAddUpToAFaintShadow)
 TEST_F(FrameTest, ReflectionLevelSpreadsAndThinsTheFloorLayers)
 {
     choose(0);
+    m_frame.setSkipInvisibleLayers(false);
     m_settings.ReflectionLevel = 255;
     render();
     auto floor = m_device.floorDraws();
@@ -258,4 +259,35 @@ TEST_F(FrameTest, ReportDrawsOneRingEveryThreeUnitsOfHeight)
     m_settings.ScaleY = 0.5f;
     render();
     EXPECT_EQ(m_device.drawsOf(m_geometry.mesh(1)).size(), 15u);
+}
+
+// The faster frame leaves out the layers that cannot show: transparent ones, and the
+// ones under the last fully opaque layer. Seen from below the floor it draws them all.
+TEST_F(FrameTest, InvisibleFloorLayersAreLeftOutOnlyWhenSeenFromAbove)
+{
+    choose(0);
+    const struct {
+        int reflectionLevel;
+        std::size_t floorDraws;
+    } cases[] = {{255, 1}, {0, 12}, {100, 18}};
+    for (const auto &c : cases) {
+        m_settings.ReflectionLevel = c.reflectionLevel;
+        render();
+        const auto floor = m_device.floorDraws();
+        EXPECT_EQ(floor.size(), c.floorDraws) << c.reflectionLevel;
+        for (std::size_t i = 0; i + 1 < floor.size(); ++i) {
+            EXPECT_GT(floor[i].material.diffuse.a, 0.0f);
+            if (i > 0) {
+                EXPECT_LT(floor[i].material.diffuse.a, 1.0f);
+            }
+        }
+        EXPECT_FLOAT_EQ(floor.back().material.diffuse.a, 0.7f);
+    }
+    // Turned upside down, the view's y offset puts the eye at y = -CameraY: below the
+    // floor, where the camera lift does not reach.
+    m_settings.CameraRotY = -180;
+    m_settings.CameraY = 100;
+    m_settings.CameraZoom = -250;
+    render();
+    EXPECT_EQ(m_device.floorDraws().size(), 27u);
 }
