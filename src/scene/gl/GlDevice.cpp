@@ -375,6 +375,9 @@ TextureId GlDevice::createTexture(const QImage &picture, bool mipmapped)
     else
         levels.push_back(picture.convertToFormat(QImage::Format_RGBA8888));
 
+    // Judge the upload by its own errors only.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     TextureEntry entry;
     entry.texture = makeTexture();
     entry.levels = static_cast<int>(levels.size());

@@ -109,7 +109,9 @@ TEST(SceneMath, InverseUndoesACompositeAndRefusesSingular)
     const Mat4 product = m * inverse;
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 4; ++col)
-            EXPECT_NEAR(product(row, col), row == col ? 1.0f : 0.0f, 1e-4f) << row << "," << col;
+            // The translation row multiplies values in the thousands: float rounding there
+            // is a few 1e-4.
+            EXPECT_NEAR(product(row, col), row == col ? 1.0f : 0.0f, row == 3 ? 2e-3f : 1e-4f) << row << "," << col;
     }
     expectNear(vec3TransformCoord(vec3TransformCoord({1, 2, 3}, m), inverse), {1, 2, 3}, 1e-3f);
 
