@@ -18,6 +18,7 @@ enum class DeviceFailure { None, NoGraphics, UnsupportedFormat, CreationFailed }
 struct DeviceCreation {
     std::unique_ptr<Device> device; // null or invalid means creation failed
     DeviceFailure failure = DeviceFailure::None;
+    QString reason; // what went wrong, in words for the log and the command line
 };
 
 using DeviceFactory = std::function<DeviceCreation()>;

@@ -479,10 +479,12 @@ QImage GlDevice::readBack()
 DeviceCreation createGlDevice(GlContextCreation context, QSize targetSize)
 {
     if (!context.context)
-        return {nullptr, context.failure == DeviceFailure::None ? DeviceFailure::NoGraphics : context.failure};
+        return {nullptr, context.failure == DeviceFailure::None ? DeviceFailure::NoGraphics : context.failure,
+                context.reason};
     auto device = std::make_unique<GlDevice>(std::move(context.context), targetSize);
     const DeviceFailure failure = device->failure();
-    return {std::move(device), failure};
+    QString reason = device->failureReason();
+    return {std::move(device), failure, std::move(reason)};
 }
 
 DeviceCreation createEglDevice(QSize targetSize)

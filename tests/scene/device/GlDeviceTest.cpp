@@ -370,6 +370,7 @@ TEST(GlDeviceCreation, ImpossibleTargetSizeIsACreationFailure)
     ASSERT_TRUE(creation.device);
     EXPECT_FALSE(creation.device->isValid());
     EXPECT_EQ(creation.failure, DeviceFailure::CreationFailed);
+    EXPECT_TRUE(creation.reason.contains(QStringLiteral("0 x 500"))) << creation.reason.toStdString();
     // Every call on it is harmless.
     creation.device->clear(0xFFFFFFFFu, 1.0f);
     creation.device->drawFloorQuad();
