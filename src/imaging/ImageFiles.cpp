@@ -3,6 +3,7 @@
 #include "imaging/GifWriter.h"
 #include "imaging/WmfReader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -134,38 +135,41 @@ SaveResult SavePictureFile(const QImage &picture, const QString &path, PictureFo
     if (FindEncoder(mimeTypeOf(format), &writerFormat) < 0)
         return failure(QStringLiteral("No writer for format %1.").arg(int(format)));
 
+    // Encode in memory first: an encoder never meets a failing write half way (Qt's PNG
+    // writer leaks its row buffer when libpng aborts on one), and nothing touches the
+    // disk unless there is a complete picture to write.
+    QByteArray encoded;
+    QString error;
+    {
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        switch (writerFormat) {
+        case PictureFormat::Gif:
+            error = writeGif(picture, buffer);
+            break;
+        case PictureFormat::Jpeg:
+            error = writeWithQt(picture.convertToFormat(QImage::Format_RGB32), buffer, "jpeg", std::clamp(jpegQuality, 0, 100));
+            break;
+        case PictureFormat::Png:
+            error = writeWithQt(picture.hasAlphaChannel() ? picture.convertToFormat(QImage::Format_ARGB32)
+                                                          : picture.convertToFormat(QImage::Format_RGB32),
+                                buffer, "png", -1);
+            break;
+        case PictureFormat::Bmp:
+            // Qt writes 32-bit pictures as 24-bit uncompressed bitmaps; alpha is dropped.
+            error = writeWithQt(picture.convertToFormat(QImage::Format_RGB32), buffer, "bmp", -1);
+            break;
+        }
+    }
+    if (!error.isEmpty())
+        return failure(QStringLiteral("Cannot write %1: %2").arg(path, error));
+
     // Write beside the target and rename over it only when complete: the old file
-    // survives every failure below.
+    // survives a read-only folder, a full disk or any other failure.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-
-    QString error;
-    switch (writerFormat) {
-    case PictureFormat::Gif:
-        error = writeGif(picture, file);
-        break;
-    case PictureFormat::Jpeg:
-        error = writeWithQt(picture.convertToFormat(QImage::Format_RGB32), file, "jpeg", std::clamp(jpegQuality, 0, 100));
-        break;
-    case PictureFormat::Png:
-        error = writeWithQt(picture.hasAlphaChannel() ? picture.convertToFormat(QImage::Format_ARGB32)
-                                                      : picture.convertToFormat(QImage::Format_RGB32),
-                            file, "png", -1);
-        break;
-    case PictureFormat::Bmp:
-        // Qt writes 32-bit pictures as 24-bit uncompressed bitmaps; alpha is dropped.
-        error = writeWithQt(picture.convertToFormat(QImage::Format_RGB32), file, "bmp", -1);
-        break;
-    }
-    // The file's own error (disk full, file too large) says more than the encoder's.
-    if (file.error() != QFileDevice::NoError)
-        error = file.errorString();
-    if (!error.isEmpty()) {
-        file.cancelWriting();
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, error));
-    }
-    if (!file.commit())
+    if (file.write(encoded) != encoded.size() || !file.commit())
         return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     return SaveResult{true, {}};
 }

@@ -3,7 +3,8 @@
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -55,6 +56,38 @@ private:
     bool m_open = false;
 };
 
+// A FILE* that writes into memory (open_memstream); the bytes are read after closing.
+class MemoryStream {
+public:
+    MemoryStream() { m_file = ::open_memstream(&m_buffer, &m_size); }
+    ~MemoryStream()
+    {
+        close();
+        std::free(m_buffer);
+    }
+    MemoryStream(const MemoryStream &) = delete;
+    MemoryStream &operator=(const MemoryStream &) = delete;
+
+    FILE *file() const { return m_file; }
+    QByteArray bytes()
+    {
+        close();
+        return m_buffer ? QByteArray(m_buffer, qsizetype(m_size)) : QByteArray();
+    }
+
+private:
+    void close()
+    {
+        if (m_file)
+            std::fclose(m_file);
+        m_file = nullptr;
+    }
+
+    FILE *m_file = nullptr;
+    char *m_buffer = nullptr;
+    std::size_t m_size = 0;
+};
+
 } // namespace
 
 bool looksLikeMetafile(const QByteArray &bytes)
@@ -86,27 +119,22 @@ QImage readMetafile(const QByteArray &source)
     if (wmf_display_size(api, &width, &height, MetafileDpi, MetafileDpi) != wmf_E_None || width == 0 || height == 0 ||
         width > MaxMetafileSide || height > MaxMetafileSide)
         return {};
+    // libwmf's gd device hands out its in-memory picture (wmf_gd_image) without a way to
+    // free it, so the metafile is drawn as PNG into a memory stream instead, which the
+    // device releases itself, and decoded from there.
     wmf_gd_t *device = WMF_GD_GetData(api);
-    device->type = wmf_gd_image;
+    if (!(device->flags & WMF_GD_SUPPORTS_PNG))
+        return {};
+    MemoryStream stream;
+    if (!stream.file())
+        return {};
+    device->type = wmf_gd_png;
+    device->file = stream.file();
+    device->flags |= WMF_GD_OUTPUT_FILE;
     device->bbox = bbox;
     device->width = width;
     device->height = height;
-    if (wmf_play(api, 0, &bbox) != wmf_E_None || !device->gd_image)
+    if (wmf_play(api, 0, &bbox) != wmf_E_None)
         return {};
-    const int *pixels = wmf_gd_image_pixels(device->gd_image);
-    if (!pixels)
-        return {};
-
-    // gd keeps 0x7F as "fully transparent" in bits 24..30 and 0 as opaque.
-    QImage picture(int(width), int(height), QImage::Format_ARGB32);
-    for (unsigned y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(int(y)));
-        for (unsigned x = 0; x < width; ++x) {
-            const auto p = quint32(pixels[std::size_t(y) * width + x]);
-            const quint32 gdAlpha = (p >> 24) & 0x7F;
-            const quint32 alpha = 255 - (gdAlpha * 255 + 63) / 127;
-            line[x] = (alpha << 24) | (p & 0x00FFFFFFu);
-        }
-    }
-    return picture;
+    return QImage::fromData(stream.bytes(), "PNG");
 }
