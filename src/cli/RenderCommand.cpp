@@ -6,7 +6,6 @@
 #include "base/AppPaths.h"
 #include "base/Prompts.h"
 #include "base/Settings.h"
-#include "imaging/FilterParameters.h"
 #include "imaging/ImageFiles.h"
 #include "scene/Catalogue.h"
 #include "scene/ModelGeometry.h"
@@ -314,7 +313,7 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
                                                : captureSettledFrame(frame, device, settings);
     if (capture.picture.isNull())
         return cliFail(err, QStringLiteral("the render device gave no picture"));
-    SmoothPicture(capture.picture, request.smoothness);
+    smoothCapturedPicture(capture.picture, request.smoothness);
 
     const int quality = request.quality ? *request.quality : SettingsStore().jpegQuality();
     const SaveResult saved = SavePictureByExtension(capture.picture, request.output, quality);

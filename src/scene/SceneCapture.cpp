@@ -1,5 +1,7 @@
 #include "scene/SceneCapture.h"
 
+#include "imaging/FilterParameters.h"
+
 #include <algorithm>
 
 SceneCapture captureSettledFrame(SceneFrame &frame, Device &device, const SceneSettings &settings, int maxFrames)
@@ -56,4 +58,55 @@ SceneCapture captureTransparentFrame(SceneFrame &frame, Device &device, SceneSet
     }
     result.picture = picture;
     return result;
+}
+
+namespace {
+
+bool hasTransparency(const QImage &picture)
+{
+    if (!picture.hasAlphaChannel())
+        return false;
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(row[x]) != 255)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void smoothCapturedPicture(QImage &picture, int smoothness)
+{
+    if (picture.isNull())
+        return;
+    if (!hasTransparency(picture)) {
+        SmoothPicture(picture, smoothness);
+        return;
+    }
+    // Colours weighted by coverage: the blur sees the premultiplied values as plain ones.
+    QImage colours = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    colours.reinterpretAsFormat(QImage::Format_ARGB32);
+    QImage coverage(picture.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(colours.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(coverage.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            out[x] = qRgb(qAlpha(in[x]), qAlpha(in[x]), qAlpha(in[x]));
+    }
+    SmoothPicture(colours, smoothness);
+    SmoothPicture(coverage, smoothness);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *out = reinterpret_cast<QRgb *>(colours.scanLine(y));
+        const auto *alpha = reinterpret_cast<const QRgb *>(coverage.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const int a = qRed(alpha[x]);
+            out[x] = qRgba(std::min(qRed(out[x]), a), std::min(qGreen(out[x]), a), std::min(qBlue(out[x]), a), a);
+        }
+    }
+    colours.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    picture = colours.convertToFormat(QImage::Format_ARGB32);
 }

@@ -24,3 +24,9 @@ SceneCapture captureSettledFrame(SceneFrame &frame, Device &device, const SceneS
 // linearly over what is below). The colours in settings are restored afterwards.
 SceneCapture captureTransparentFrame(SceneFrame &frame, Device &device, SceneSettings &settings,
                                      int maxFrames = 8);
+
+// Smooths a captured picture with the final image's Blur (smoothness 0..100). A picture
+// with transparent areas is smoothed with its colours weighted by their coverage and its
+// coverage smoothed alike, so edges soften into transparency instead of into the black
+// that transparent pixels hold.
+void smoothCapturedPicture(QImage &picture, int smoothness);

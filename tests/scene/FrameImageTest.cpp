@@ -185,3 +185,30 @@ TEST_F(FrameImageTest, FasterFrameMatchesTheReference)
         TearDown();
     }
 }
+
+// Smoothing a transparent picture softens its edges into transparency: no pixel comes out
+// darker than the model's colour, as it would if the transparent black were blurred in.
+TEST(SmoothCapturedPicture, EdgesFadeIntoTransparencyNotBlack)
+{
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(qRgba(0, 0, 0, 0));
+    for (int y = 4; y < 12; ++y)
+        for (int x = 4; x < 12; ++x)
+            picture.setPixel(x, y, qRgba(240, 240, 240, 255));
+    smoothCapturedPicture(picture, 100);
+    int softened = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const QRgb c = picture.pixel(x, y);
+            if (qAlpha(c) > 0 && qAlpha(c) < 255)
+                ++softened;
+            // (faint pixels carry too few levels of colour to say much)
+            if (qAlpha(c) >= 64 && qAlpha(c) < 255) {
+                EXPECT_GE(qRed(c), 230) << x << "," << y;
+            }
+        }
+    EXPECT_GT(softened, 8);
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+    EXPECT_GE(qAlpha(picture.pixel(8, 8)), 250);
+    EXPECT_GE(qRed(picture.pixel(8, 8)), 236);
+}
