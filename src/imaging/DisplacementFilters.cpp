@@ -41,14 +41,29 @@ int waveShiftOfColumn(int column, int depth, int waves, int ripple)
 
 namespace {
 
-// Copies rows [0, rows) of one column (given as pixels read from the source) to the
-// destination column starting at row shift, clipped to the destination.
-void placeColumn(const std::uint32_t *column, int rows, PixelBlock &destination, int x, int shift)
+// Destination pixel (x, y) of column x >= 1 receives source pixel (x, y - shift[x])
+// when that row lies in 0 .. rows - 1, and keeps its value otherwise: the same result as
+// copying each column down by its shift, gathered row by row so that memory is read
+// and written in order rather than a column (one pixel per row) at a time.
+void gatherShiftedColumns(const PixelBlock &source, PixelBlock &destination, int columns, int rows,
+                          const std::vector<int> &shift)
 {
-    const int first = std::max(0, -shift);
-    const int last = std::min(rows, destination.height() - shift); // exclusive
-    for (int y = first; y < last; ++y)
-        std::memcpy(destination.row(y + shift) + std::size_t(x) * 4, &column[y], 4);
+    for (int y = 0; y < destination.height(); ++y) {
+        auto *to = reinterpret_cast<std::uint32_t *>(destination.row(y));
+        for (int x = 1; x < columns; ++x) {
+            const int from = y - shift[std::size_t(x)];
+            if (from >= 0 && from < rows)
+                std::memcpy(&to[x], source.row(from) + std::size_t(x) * 4, 4);
+        }
+    }
+}
+
+std::vector<int> columnShifts(int columns, int depth, int waves, int ripple)
+{
+    std::vector<int> shift(static_cast<std::size_t>(std::max(columns, 0)), 0);
+    for (int x = 1; x < columns; ++x)
+        shift[std::size_t(x)] = waveShiftOfColumn(x, depth, waves, ripple);
+    return shift;
 }
 
 } // namespace
@@ -58,19 +73,19 @@ void WaveFilter(const PixelBlock &source, PixelBlock &destination, int columnCou
 {
     const int columns = std::min({columnCount, source.width(), destination.width()});
     const int rows = std::min(stripHeight, source.height());
-    if (rows <= 0)
+    if (rows <= 0 || columns <= 1)
         return;
-    std::vector<std::uint32_t> column(static_cast<std::size_t>(rows));
-    for (int x = 1; x < columns; ++x) {
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(&column[std::size_t(y)], source.row(y) + std::size_t(x) * 4, 4);
-        placeColumn(column.data(), rows, destination, x, waveShiftOfColumn(x, depth, waves, ripple));
+    const std::vector<int> shift = columnShifts(columns, depth, waves, ripple);
+    if (&source == &destination) {
+        // Within one picture every column must be read whole before it is written.
+        const PixelBlock snapshot = source;
+        gatherShiftedColumns(snapshot, destination, columns, rows, shift);
+    } else {
+        gatherShiftedColumns(source, destination, columns, rows, shift);
     }
 }
 
 void WaveFilter(PixelBlock &picture, int depth, int waves, int ripple)
 {
-    // The column is gathered into a buffer before anything is written, so a column that
-    // overlaps itself moves as a whole.
     WaveFilter(picture, picture, picture.width(), picture.height(), depth, waves, ripple);
 }

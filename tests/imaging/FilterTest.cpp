@@ -148,13 +148,17 @@ TEST(Blur, SmoothnessHundredIsMeanOfFourNeighbours)
 
 TEST(Sharpen, MatchesTheFormulaAcrossAmounts)
 {
-    for (int amount : {0, 5, 100, 250, 5000}) {
-        PixelBlock expected = noiseBlock(11, 8, quint32(amount + 3));
-        PixelBlock actual = expected;
-        referenceSharpen(expected, amount);
-        SharpenFilter(actual, amount);
-        EXPECT_EQ(actual, expected) << "A=" << amount;
-    }
+    const struct {
+        int width, height;
+    } shapes[] = {{11, 8}, {3, 3}, {3, 10}, {17, 5}, {4, 7}};
+    for (const auto &shape : shapes)
+        for (int amount : {0, 5, 100, 250, 5000}) {
+            PixelBlock expected = noiseBlock(shape.width, shape.height, quint32(amount + 3 + shape.height));
+            PixelBlock actual = expected;
+            referenceSharpen(expected, amount);
+            SharpenFilter(actual, amount);
+            EXPECT_EQ(actual, expected) << shape.width << "x" << shape.height << " A=" << amount;
+        }
 }
 
 TEST(Sharpen, UniformPictureUnchangedAndEdgesKept)
@@ -321,6 +325,16 @@ TEST(Wave, BetweenPicturesClipsAndLeavesUntouchedPixels)
                 EXPECT_EQ(destination.at(x, y, 0), 1); // column 0 never copied
             else
                 EXPECT_EQ(destination.at(x, y, 2), source.at(x, y + 2, 2)) << x << "," << y;
+        }
+
+    // A taller destination: the three source rows land on rows 2..4, the rest keep theirs.
+    const PixelBlock shortSource = noiseBlock(4, 3, 14);
+    PixelBlock tall = uniformBlock(4, 8, 1, 2, 3);
+    WaveFilter(shortSource, tall, 4, 3, 2, 0, 90);
+    for (int x = 1; x < 4; ++x)
+        for (int y = 0; y < 8; ++y) {
+            const bool landed = y >= 2 && y <= 4;
+            EXPECT_EQ(tall.at(x, y, 0), landed ? shortSource.at(x, y - 2, 0) : 1) << x << "," << y;
         }
 }
 
