@@ -31,10 +31,10 @@ private:
 // Runs pixel(x, y) over rows firstRow..lastRow and columns firstX..lastX in an order
 // that gives exactly the results of the plain row-by-row, left-to-right visit, but
 // works on several rows at once so that their independent dependency chains overlap.
-// Row y + 1 trails row y by `skew` columns: when pixel (x, y + 1) is computed, row y has
-// finished every column up to x + skew - 1 and row y + 2 has not reached x - skew + 1.
-// A filter whose pixel reads the row above up to x + 1 and the row below from x - 1
-// needs skew 2; one that reads only (x, y - 1) and (x, y + 1) needs skew 1.
+// Row y + 1 trails row y by `skew` columns (rows are taken top to bottom within a step):
+// when pixel (x, y + 1) is computed, row y has finished columns up to x + skew and row
+// y + 2 has not passed x - skew. Any skew >= 1 is exact for a pixel that reads its
+// upper neighbours up to x + 1 and its lower ones from x - 1.
 template <typename Pixel>
 void visitInRowOrder(int firstRow, int lastRow, int firstX, int lastX, int skew, Pixel &&pixel)
 {
@@ -76,7 +76,7 @@ void sharpenInterior(PixelBlock &block, int centre, Divide divide)
             mid[c] = std::uint8_t(std::min(int(divide(std::uint32_t(numerator))), 255));
         }
     };
-    // Reads reach (x + 1, y - 1) already sharpened and (x - 1, y + 1) not yet: skew 2.
+    // Reads reach (x + 1, y - 1) already sharpened and (x - 1, y + 1) not yet.
     visitInRowOrder(1, h - 2, 1, w - 2, 2, sharpen);
 }
 
@@ -152,7 +152,7 @@ void BlurFilter(PixelBlock &block, int radius)
         p[1] = std::uint8_t(v1);
         p[2] = std::uint8_t(v2);
     };
-    // Reads reach (x, y - 1) already blurred and (x, y + 1) not yet: skew 1.
+    // Reads reach (x, y - 1) already blurred and (x, y + 1) not yet.
     visitInRowOrder(1, h - 2, 1, w - 2, 1, blur);
 }
 
