@@ -1,0 +1,93 @@
+// Measures how much CPU the program uses while the 3D view is open and nothing
+// changes, and while a slider is being moved. Run under a display:
+//   xvfb-run -a build/bin/bench_idle_view_cpu [seconds]
+// Prints the time of a frame drawn directly, then cpu_percent for each phase (user +
+// system time over wall time).
+#include "app/FacePanel.h"
+#include "app/frmMain.h"
+#include "base/AppPaths.h"
+#include "base/Prompts.h"
+#include "base/Settings.h"
+#include "scene/panel/CoverScene.h"
+#include "scene/panel/frm3DPanel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+}
+
+// Runs the event loop for the given time while step() is called every 10 ms.
+template <typename Step>
+double measure(double seconds, Step step)
+{
+    QElapsedTimer wall;
+    wall.start();
+    const double cpu0 = cpuSeconds();
+    while (wall.elapsed() < seconds * 1000) {
+        step();
+        QTest::qWait(10);
+    }
+    return 100.0 * (cpuSeconds() - cpu0) / (wall.elapsed() / 1000.0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    QApplication app(argc, argv);
+    const double seconds = argc > 1 ? QByteArray(argv[1]).toDouble() : 5.0;
+
+    QTemporaryDir root;
+    const AppPaths paths = AppPaths::underRoot(root.path()).withDataFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/data"));
+    SettingsStore settings;
+    SilentPrompts prompts;
+    frmMain window(AppContext{paths, settings, prompts});
+    window.resize(1200, 800);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    window.findChild<QPushButton *>(QStringLiteral("Cmd_3DView"))->click();
+    (void)QTest::qWaitFor([&] { return !window.scene().needsFrame(); }, 10000);
+
+    const int framesBefore = window.scene().framesDrawn();
+    const double idle = measure(seconds, [] {});
+    const int idleFrames = window.scene().framesDrawn() - framesBefore;
+
+    float angle = 0;
+    const int dragBefore = window.scene().framesDrawn();
+    const double dragging = measure(seconds, [&] {
+        angle = angle >= 180 ? -180 : angle + 1;
+        window.scene().settings().ModelRotX = angle;
+        window.scene().invalidate();
+    });
+    const int dragFrames = window.scene().framesDrawn() - dragBefore;
+
+    QElapsedTimer direct;
+    direct.start();
+    for (int i = 0; i < 20; ++i) {
+        window.scene().settings().ModelRotX = float(i);
+        window.scene().invalidate();
+        window.scene().renderIfNeeded();
+    }
+    std::printf("direct: %.1f ms per frame\n", direct.elapsed() / 20.0);
+    std::printf("idle: cpu_percent=%.1f frames=%d over %.1f s\n", idle, idleFrames, seconds);
+    std::printf("changing every 10 ms: cpu_percent=%.1f frames=%d over %.1f s\n", dragging, dragFrames, seconds);
+    window.close();
+    return 0;
+}
