@@ -42,7 +42,9 @@ FacePanel::FacePanel(QWidget *parent)
     : QWidget(parent), m_models(new QComboBox(this)), m_faces(new FaceManager(this)),
       m_undo(new QPushButton(QStringLiteral("U&ndo"), this)), m_redo(new QPushButton(QStringLiteral("&Redo"), this)),
       m_view3D(new QPushButton(kView3DCaption, this)),
-      m_clearFace(new QPushButton(QStringLiteral("&Clear selected face"), this))
+      m_clearFace(new QPushButton(QStringLiteral("&Clear selected face"), this)),
+      m_loadTemplate(new QPushButton(QStringLiteral("&Select template..."), this)),
+      m_saveTemplate(new QPushButton(QStringLiteral("&Save work as template"), this))
 {
     setObjectName(QStringLiteral("Frm_Container3D"));
     auto *column = new QVBoxLayout(this);
@@ -57,6 +59,8 @@ FacePanel::FacePanel(QWidget *parent)
     step1->addWidget(m_models);
 
     QVBoxLayout *step2 = addStep(column, this, 1, QStringLiteral("2. Template selection"));
+    m_loadTemplate->setObjectName(QStringLiteral("Cmd_LoadTemplate"));
+    step2->addWidget(m_loadTemplate);
     m_faces->setObjectName(QStringLiteral("FM_Faces"));
     m_faces->setMinimumHeight(m_faces->sizeHint().height());
     step2->addWidget(m_faces);
@@ -81,5 +85,9 @@ FacePanel::FacePanel(QWidget *parent)
     QVBoxLayout *step3 = addStep(column, this, 2, QStringLiteral("3. Model View"));
     m_view3D->setObjectName(QStringLiteral("Cmd_3DView"));
     step3->addWidget(m_view3D);
+
+    QVBoxLayout *step4 = addStep(column, this, 3, QStringLiteral("4. Save template"));
+    m_saveTemplate->setObjectName(QStringLiteral("Cmd_Generate"));
+    step4->addWidget(m_saveTemplate);
     column->addStretch(1);
 }

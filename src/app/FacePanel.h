@@ -6,8 +6,9 @@ class QComboBox;
 class QPushButton;
 
 // The face editor panel's content: the step groups "1. 3D Model selection" (model list),
-// "2. Template selection" (face list, face history buttons) and "3. Model View" (the 3D
-// view toggle). It only lays the controls out; the main window wires them.
+// "2. Template selection" (template choice, face list, face history buttons), "3. Model
+// View" (the 3D view toggle) and "4. Save template". It only lays the controls out; the
+// main window wires them.
 class FacePanel : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +20,8 @@ public:
     QPushButton &redo() const { return *m_redo; }
     QPushButton &view3D() const { return *m_view3D; }
     QPushButton &clearFace() const { return *m_clearFace; }
+    QPushButton &loadTemplate() const { return *m_loadTemplate; }
+    QPushButton &saveTemplate() const { return *m_saveTemplate; }
 
     static const QString kView3DCaption;
     static const QString kBackTo2DCaption;
@@ -30,4 +33,6 @@ private:
     QPushButton *m_redo;
     QPushButton *m_view3D;
     QPushButton *m_clearFace;
+    QPushButton *m_loadTemplate;
+    QPushButton *m_saveTemplate;
 };

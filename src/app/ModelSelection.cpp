@@ -31,6 +31,8 @@ void ModelSelection::select(int model)
     }
     for (int k = n + 1; k <= oldCount; ++k)
         m_faces.RemoveItem(k);
+    if (m_loadTemplateIndex)
+        m_loadTemplateIndex();
     m_scene.settings().CurrentModel = model;
     m_scene.BuildModelGeometry();
     m_panel.InitializeControls();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 class CoverScene;
 class FaceManager;
@@ -6,8 +7,8 @@ class frm3DPanel;
 
 // Choosing a cover model: the face list gets the model's faces (kept pictures, new
 // captions, surplus faces removed without renumbering), the scene the model's geometry,
-// and the 3D view panel its controls and the model's defaults. Also applied again by the
-// face history's steps.
+// and the 3D view panel its controls and the model's defaults; the template index is
+// read again. Also applied again by the face history's steps.
 class ModelSelection {
 public:
     ModelSelection(FaceManager &faces, CoverScene &scene, frm3DPanel &panel);
@@ -16,9 +17,12 @@ public:
     void select(int model);
     // The thumbnail boxes and recommended sizes of the current model's faces.
     void applyFaceSizes();
+    // LoadTemplateIndex, run between the face list update and the geometry build.
+    void setTemplateIndexLoader(std::function<void()> loader) { m_loadTemplateIndex = std::move(loader); }
 
 private:
     FaceManager &m_faces;
     CoverScene &m_scene;
     frm3DPanel &m_panel;
+    std::function<void()> m_loadTemplateIndex;
 };

@@ -4,6 +4,7 @@
 #include "app/FacePanel.h"
 #include "app/FramePacer.h"
 #include "app/ModelSelection.h"
+#include "app/frmPreferences.h"
 #include "app/WindowPlacement.h"
 #include "base/AppPaths.h"
 #include "base/FileHelpers.h"
@@ -11,7 +12,9 @@
 #include "base/Prompts.h"
 #include "base/Settings.h"
 #include "faces/FaceHistory.h"
+#include "faces/TemplateLibrary.h"
 #include "faces/widgets/FaceManager.h"
+#include "faces/widgets/frmTemplates.h"
 #include "scene/gl/GlDevice.h"
 #include "scene/panel/CoverScene.h"
 #include "scene/panel/frm3DPanel.h"
@@ -33,6 +36,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,7 +93,8 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
     statusBar()->addPermanentWidget(hour);
 
     // Start-up, in order. Steps for parts of the program not built yet (the image
-    // editor's tool and palettes, help, the template index) join as those arrive.
+    // editor's tool and palettes, help) join as those arrive. The template index is
+    // read by the first model selection.
     restorePlacement();
     const SettingsStore &settings = m_context.settings;
     m_viewToolbar->setChecked(settings.readBool(SettingKeys::Toolbar, SettingDefaults::Toolbar));
@@ -119,6 +125,17 @@ frmMain::~frmMain()
 
 void frmMain::buildMenus()
 {
+    // "&New" and "&Open..." join this menu with the image documents.
+    QMenu *image = menuBar()->addMenu(QStringLiteral("&Image"));
+    image->setObjectName(QStringLiteral("mnuFile"));
+    QAction *preferences = image->addAction(QStringLiteral("&Preferences"));
+    preferences->setObjectName(QStringLiteral("mnuPreferences"));
+    connect(preferences, &QAction::triggered, this, &frmMain::showPreferences);
+    image->addSeparator();
+    QAction *exit = image->addAction(QStringLiteral("E&xit"));
+    exit->setObjectName(QStringLiteral("mnuExit"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
     auto checkable = [view](const QString &text, const QString &name) {
@@ -185,6 +202,8 @@ void frmMain::buildFacePanel()
                                    [this](int index) { RefreshTextures(index); }, [this] { TemplateBackup(); }};
     m_faceCommands = new FaceCommands(std::move(commands), this);
     connect(&m_facePanel->clearFace(), &QPushButton::clicked, m_faceCommands, &FaceCommands::ClearFace);
+    connect(&m_facePanel->loadTemplate(), &QPushButton::clicked, this, [this] { showTemplates(QStringLiteral("SELECT")); });
+    connect(&m_facePanel->saveTemplate(), &QPushButton::clicked, this, [this] { showTemplates(QStringLiteral("SAVE")); });
 }
 
 void frmMain::build3DPanel()
@@ -197,6 +216,7 @@ void frmMain::build3DPanel()
     m_panelWindow->setObjectName(QStringLiteral("frm3DPanelWindow"));
     m_panelWindow->hide();
     m_modelSelection = std::make_unique<ModelSelection>(faces, *m_scene, *m_panel);
+    m_modelSelection->setTemplateIndexLoader([this] { LoadTemplateIndex(); });
     connect(m_panel, &frm3DPanel::visibilityChanged, this, [this](bool visible) {
         m_pacer->setViewVisible(visible && m_appRunning);
         if (!visible)
@@ -238,6 +258,80 @@ void frmMain::TemplateBackup()
 {
     FaceListPictures faces(m_facePanel->faces());
     m_history->TemplateBackup(faces, m_pictureNames);
+}
+
+void frmMain::LoadTemplateIndex()
+{
+    const QString folder = m_context.settings.templateFolder(m_context.paths);
+    m_templates = std::make_unique<TemplateLibrary>(folder + QStringLiteral("/Templates.tpl"), m_context.paths.workFolder());
+    // A damaged library reads as empty; the dialog says why when a write is refused.
+    if (const TemplateStatus status = m_templates->reload(); !status)
+        qCWarning(lcApp) << "template library not read:" << status.message;
+}
+
+QList<FacePicture> frmMain::filledFaces() const
+{
+    QList<FacePicture> faces;
+    const FaceManager &list = m_facePanel->faces();
+    for (int i = 1; i <= std::min(list.count(), kMaxFaces); ++i) {
+        const QImage picture = list.GetFaceImage(i);
+        if (!m_pictureNames[size_t(i)].isEmpty() && !picture.isNull())
+            faces.append({i, m_pictureNames[size_t(i)], picture});
+    }
+    return faces;
+}
+
+void frmMain::showTemplates(const QString &tag)
+{
+    if (!m_templates)
+        LoadTemplateIndex();
+    frmTemplates::Context context{*m_templates, filledFaces(), m_facePanel->faces().count(),
+                                  m_context.paths.workFolder(), m_context.settings.jpegQuality(), m_context.prompts};
+    auto *dialog = new frmTemplates(std::move(context), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setTag(tag);
+    connect(dialog, &frmTemplates::faceAssigned, this, &frmMain::assignTemplateFaces);
+    connect(dialog, &frmTemplates::templateSaved, this, [this] {
+        for (int i = 1; i <= kMaxFaces; ++i)
+            RefreshTextures(i);
+    });
+    dialog->open();
+}
+
+void frmMain::assignTemplateFaces(const AssignedFaces &assigned)
+{
+    BusyPointer busy;
+    const WorkTextures textures(m_context.paths);
+    for (int i = 1; i <= kMaxFaces; ++i) {
+        if (textures.exists(i))
+            textures.remove(i);
+    }
+    m_pictureNames.fill(QString());
+    FaceManager &faces = m_facePanel->faces();
+    for (int i = 1; i <= std::min(faces.count(), kMaxFaces); ++i) {
+        const FacePicture *face = i <= assigned.faces.size() ? &assigned.faces[i - 1] : nullptr;
+        // A stored face that does not read as a picture leaves its slot empty, and an
+        // empty slot has no picture name, so the slot and its work texture agree.
+        if (face && !face->pictureName.isEmpty() && !face->picture.isNull()) {
+            m_pictureNames[size_t(i)] = face->pictureName;
+            faces.SetFaceImage(i, face->picture);
+            if (!textures.write(i, face->picture))
+                qCWarning(lcApp) << "work texture not written for face" << i;
+        } else {
+            faces.SetFaceImage(i, QImage());
+        }
+    }
+    TemplateBackup();
+    for (int i = 1; i <= kMaxFaces; ++i)
+        RefreshTextures(i);
+}
+
+void frmMain::showPreferences()
+{
+    frmPreferences::Context context{m_context.paths, m_context.settings, m_context.prompts, [this] { LoadTemplateIndex(); }};
+    auto *dialog = new frmPreferences(std::move(context), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void frmMain::stepHistory(bool back)

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/AppContext.h"
 #include "faces/FaceSlots.h"
+#include "faces/TemplatePictures.h"
 #include "scene/SceneDevice.h"
 
 #include <QMainWindow>
@@ -17,6 +18,7 @@ class QDockWidget;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
+class TemplateLibrary;
 class frm3DPanel;
 
 // The application's frame: an MDI area for image documents and the 3D view panel, the
@@ -47,6 +49,15 @@ public:
     // TemplateBackup: a new face history entry from the present faces.
     void TemplateBackup();
 
+    // LoadTemplateIndex: opens the library in the template folder the settings name now
+    // and reads its index (cheap: picture bytes are skipped, not read).
+    void LoadTemplateIndex();
+    TemplateLibrary &templates() { return *m_templates; }
+    // The templates dialog, opened window-modal in "SAVE" or "SELECT" mode.
+    void showTemplates(const QString &tag);
+    // The preferences dialog, opened window-modal.
+    void showPreferences();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -62,11 +73,14 @@ private:
     void toggle3DView();
     void stepHistory(bool back);
     void renderFrame();
+    QList<FacePicture> filledFaces() const;
+    void assignTemplateFaces(const AssignedFaces &assigned);
 
     AppContext m_context;
     std::unique_ptr<CoverScene> m_scene;
     std::unique_ptr<FaceHistory> m_history;
     FacePictureNames m_pictureNames;
+    std::unique_ptr<TemplateLibrary> m_templates;
     bool m_appRunning = false;
     bool m_unloaded = false;
 

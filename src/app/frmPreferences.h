@@ -1,0 +1,49 @@
+#pragma once
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class AppPaths;
+class Prompts;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTabWidget;
+class SettingsStore;
+
+// The preferences dialog: the template folder ("DefaultTempFolder"), the picture format
+// of faces taken from untitled images ("DefaultTempFormat", 0 .bmp, 1 .jpg, 2 .gif,
+// 3 .png) and the JPEG quality 0..100 ("DefaultSaveFileJPGCompression"). Nothing is
+// written until "&OK"; then the template index is rebuilt so a new folder takes effect
+// at once.
+class frmPreferences : public QDialog {
+    Q_OBJECT
+public:
+    struct Context {
+        const AppPaths &paths;
+        SettingsStore &settings;
+        Prompts &prompts;             // the folder browser
+        std::function<void()> LoadTemplateIndex;
+    };
+
+    explicit frmPreferences(Context context, QWidget *parent = nullptr);
+
+    void pressOk();
+    void pressBrowse();
+
+private:
+    void load();
+
+    Context m_context;
+    QTabWidget *m_tabs;
+    QLineEdit *m_folder;
+    QPushButton *m_browse;
+    std::array<QRadioButton *, 4> m_formats{};
+    QSlider *m_compression;
+    QLabel *m_compressionValue;
+    QPushButton *m_ok;
+    QPushButton *m_cancel;
+};

@@ -1,0 +1,211 @@
+// The preferences dialog opened from the main window's menu: what it shows on a first
+// run, what "&OK" stores (and silently does not), the folder browser, and the template
+// index following a new template folder.
+#include "app/frmMain.h"
+#include "app/frmPreferences.h"
+#include "base/AppPaths.h"
+#include "base/Settings.h"
+#include "faces/TemplateLibrary.h"
+#include "support/ScriptedPrompts.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store().clear();
+        paths = std::make_unique<AppPaths>(
+            AppPaths::underRoot(root.path()).withDataFolder(QStringLiteral(VANTREL_BUILD_DATA_DIR)));
+        window = std::make_unique<frmMain>(AppContext{*paths, settings, prompts});
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    static QSettings store() { return QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")); }
+    static QVariant stored(const QString &key)
+    {
+        QSettings s(QStringLiteral("Vantrel"), QStringLiteral("Vantrel"));
+        return s.value(QStringLiteral("Settings/") + key);
+    }
+
+    frmPreferences *open()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto *item = window->findChild<QAction *>(QStringLiteral("mnuPreferences"));
+        EXPECT_NE(item, nullptr);
+        if (!item)
+            return nullptr;
+        item->trigger();
+        auto *dialog = window->findChild<frmPreferences *>();
+        EXPECT_NE(dialog, nullptr);
+        return dialog;
+    }
+
+    template <typename T> static T *part(frmPreferences *dialog, const QString &name)
+    {
+        auto *widget = dialog->findChild<T *>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+    static QLineEdit *folderBox(frmPreferences *d) { return part<QLineEdit>(d, QStringLiteral("Txt_TempFolder")); }
+    static QRadioButton *format(frmPreferences *d, int i)
+    {
+        return part<QRadioButton>(d, QStringLiteral("Opt_TempDefaultFormat_%1").arg(i));
+    }
+    static QSlider *slider(frmPreferences *d) { return part<QSlider>(d, QStringLiteral("SL_FileCompression")); }
+    static void press(frmPreferences *d, const char *name)
+    {
+        QTest::mouseClick(part<QPushButton>(d, QString::fromLatin1(name)), Qt::LeftButton);
+    }
+    static void type(frmPreferences *d, const QString &text)
+    {
+        folderBox(d)->clear();
+        QTest::keyClicks(folderBox(d), text);
+    }
+
+    QTemporaryDir root;
+    std::unique_ptr<AppPaths> paths;
+    SettingsStore settings;
+    ScriptedPrompts prompts;
+    std::unique_ptr<frmMain> window;
+};
+
+} // namespace
+
+TEST_F(PreferencesTest, TheImageMenuOpensItAndAFirstRunShowsTheDefaults)
+{
+    QStringList menus;
+    for (QAction *menu : window->menuBar()->actions())
+        menus << menu->text();
+    ASSERT_FALSE(menus.isEmpty());
+    EXPECT_EQ(menus.first(), QStringLiteral("&Image"));
+    auto *item = window->findChild<QAction *>(QStringLiteral("mnuPreferences"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("&Preferences"));
+
+    frmPreferences *dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Kestrom Preferences"));
+    auto *tabs = part<QTabWidget>(dialog, QStringLiteral("TabStrip1"));
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Templates"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Files Format"));
+
+    EXPECT_EQ(folderBox(dialog)->text(), paths->templatesFolder());
+    // The dialog shows ".Jpg" while faces from untitled images are named ".png" until
+    // the preferences are first confirmed: the setting itself is still missing.
+    EXPECT_EQ(format(dialog, 1)->text(), QStringLiteral(".Jpg"));
+    EXPECT_TRUE(format(dialog, 1)->isChecked());
+    EXPECT_FALSE(stored(SettingKeys::DefaultTempFormat).isValid());
+    EXPECT_EQ(settings.readInt(SettingKeys::DefaultTempFormat, SettingDefaults::DefaultTempFormatForFaces), 3);
+    EXPECT_EQ(slider(dialog)->minimum(), 0);
+    EXPECT_EQ(slider(dialog)->maximum(), 100);
+    EXPECT_EQ(slider(dialog)->value(), 100);
+    EXPECT_EQ(part<QLabel>(dialog, QStringLiteral("Lbl_FileCompression"))->text(), QStringLiteral("100"));
+    slider(dialog)->setValue(37);
+    EXPECT_EQ(part<QLabel>(dialog, QStringLiteral("Lbl_FileCompression"))->text(), QStringLiteral("37"));
+}
+
+TEST_F(PreferencesTest, OkStoresAnExistingFolderWithoutItsTrailingSlashAndRereadsTheIndex)
+{
+    QTemporaryDir elsewhere;
+    TemplateLibrary library(elsewhere.path() + QStringLiteral("/Templates.tpl"), paths->workFolder());
+    TemplateRecord record;
+    record.name = QStringLiteral("Elsewhere");
+    ASSERT_TRUE(library.store(record, std::nullopt));
+    ASSERT_TRUE(window->templates().index().isEmpty());
+
+    frmPreferences *dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    type(dialog, elsewhere.path() + QStringLiteral("/"));
+    QTest::mouseClick(format(dialog, 3), Qt::LeftButton);
+    slider(dialog)->setValue(40);
+    press(dialog, "Cmd_Ok");
+
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(stored(SettingKeys::DefaultTempFolder).toString(), elsewhere.path());
+    EXPECT_EQ(stored(SettingKeys::DefaultTempFormat).toString(), QStringLiteral("3"));
+    EXPECT_EQ(stored(SettingKeys::DefaultSaveFileJPGCompression).toString(), QStringLiteral("40"));
+    EXPECT_EQ(window->templates().path(), elsewhere.path() + QStringLiteral("/Templates.tpl"));
+    ASSERT_EQ(window->templates().index().size(), 1);
+    EXPECT_EQ(window->templates().index()[0].name, QStringLiteral("Elsewhere"));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    // Shown again as stored.
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(folderBox(dialog)->text(), elsewhere.path());
+    EXPECT_TRUE(format(dialog, 3)->isChecked());
+    EXPECT_EQ(slider(dialog)->value(), 40);
+}
+
+TEST_F(PreferencesTest, AFolderThatIsNotThereOrIsAFileIsSilentlyNotStored)
+{
+    const QString kept = root.path();
+    settings.writeText(SettingKeys::DefaultTempFolder, kept);
+    QFile plainFile(root.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
+    plainFile.close();
+
+    for (const QString &typed : {root.filePath(QStringLiteral("missing/")), plainFile.fileName()}) {
+        SCOPED_TRACE(typed.toStdString());
+        frmPreferences *dialog = open();
+        ASSERT_NE(dialog, nullptr);
+        type(dialog, typed);
+        QTest::mouseClick(format(dialog, 0), Qt::LeftButton);
+        slider(dialog)->setValue(5);
+        press(dialog, "Cmd_Ok");
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(stored(SettingKeys::DefaultTempFolder).toString(), kept);
+        EXPECT_EQ(stored(SettingKeys::DefaultTempFormat).toString(), QStringLiteral("0"));
+        EXPECT_EQ(stored(SettingKeys::DefaultSaveFileJPGCompression).toString(), QStringLiteral("5"));
+        EXPECT_TRUE(prompts.messages.isEmpty());
+        store().remove(QStringLiteral("Settings/DefaultTempFormat"));
+    }
+}
+
+TEST_F(PreferencesTest, CancelStoresNothing)
+{
+    frmPreferences *dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    type(dialog, root.path());
+    QTest::mouseClick(format(dialog, 2), Qt::LeftButton);
+    slider(dialog)->setValue(10);
+    press(dialog, "Cmd_Cancel");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(store().allKeys().isEmpty()) << store().allKeys().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(PreferencesTest, TheBrowserReplacesTheBoxOnlyWhenAFolderIsChosen)
+{
+    frmPreferences *dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    const QString before = folderBox(dialog)->text();
+    prompts.folderAnswers.push_back(std::nullopt);
+    press(dialog, "Cmd_Browse");
+    EXPECT_EQ(prompts.folderRequests, 1);
+    EXPECT_EQ(folderBox(dialog)->text(), before);
+
+    prompts.folderAnswers.push_back(root.path());
+    press(dialog, "Cmd_Browse");
+    EXPECT_EQ(folderBox(dialog)->text(), root.path());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(stored(SettingKeys::DefaultTempFolder).isValid()); // nothing stored before "&OK"
+}

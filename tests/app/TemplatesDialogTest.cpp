@@ -1,0 +1,412 @@
+// The templates dialog in the real main window: saving the faces under a name, putting
+// a template back on the faces (pictures, work textures, names, model textures and
+// history), overwriting, deleting, the preview and the dialog's messages.
+#include "app/frmMain.h"
+#include "base/AppPaths.h"
+#include "base/Settings.h"
+#include "faces/FaceHistory.h"
+#include "faces/TemplateActions.h"
+#include "faces/TemplateLibrary.h"
+#include "faces/widgets/FaceManager.h"
+#include "faces/widgets/frmTemplates.h"
+#include "app/FaceCommands.h"
+#include "app/FacePanel.h"
+#include "scene/panel/CoverScene.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class TemplatesDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).clear();
+        paths = std::make_unique<AppPaths>(
+            AppPaths::underRoot(root.path()).withDataFolder(QStringLiteral(VANTREL_BUILD_DATA_DIR)));
+        window = std::make_unique<frmMain>(AppContext{*paths, settings, prompts});
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        faces = window->findChild<FaceManager *>(QStringLiteral("FM_Faces"));
+        ASSERT_NE(faces, nullptr);
+    }
+
+    QString libraryPath() const { return paths->templatesFolder() + QStringLiteral("/Templates.tpl"); }
+
+    // Loads a picture file of the given size and colour into face n, as the user does.
+    void loadFace(int n, const QString &fileName, QColor colour, QSize size = {40, 50})
+    {
+        const QString path = root.filePath(fileName);
+        ASSERT_TRUE(solidPicture(size.width(), size.height(), colour).save(path));
+        QTest::mouseClick(faces->findChild<QWidget *>(QStringLiteral("Img_Face_%1").arg(n)), Qt::LeftButton);
+        ASSERT_EQ(faces->GetSelFace(), n);
+        prompts.fileAnswers.push_back({true, path, 1});
+        window->faceCommands().LoadFaceFromDisk();
+        ASSERT_FALSE(faces->GetFaceImage(n).isNull());
+    }
+
+    void clearFace(int n)
+    {
+        QTest::mouseClick(faces->findChild<QWidget *>(QStringLiteral("Img_Face_%1").arg(n)), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QWidget *>(QStringLiteral("Cmd_ClearFace")), Qt::LeftButton);
+    }
+
+    void selectModel(int model)
+    {
+        QComboBox &models = window->facePanel().models();
+        models.setCurrentIndex(model);
+        Q_EMIT models.activated(model);
+    }
+
+    // Opens the dialog through its face panel button, "Cmd_LoadTemplate" or "Cmd_Generate".
+    frmTemplates *open(const char *button)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(window->findChild<frmTemplates *>(), nullptr) << "a templates dialog is still open";
+        QTest::mouseClick(window->findChild<QWidget *>(QString::fromLatin1(button)), Qt::LeftButton);
+        auto *dialog = window->findChild<frmTemplates *>();
+        EXPECT_NE(dialog, nullptr);
+        if (dialog) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        }
+        return dialog;
+    }
+
+    template <typename T> static T *part(frmTemplates *dialog, const char *name)
+    {
+        auto *widget = dialog->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    static void clickItem(frmTemplates *dialog, int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        auto *list = part<QListWidget>(dialog, "Lst_Templates");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
+    }
+
+    static QStringList listed(frmTemplates *dialog)
+    {
+        QStringList names;
+        auto *list = part<QListWidget>(dialog, "Lst_Templates");
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->text();
+        return names;
+    }
+
+    void saveAs(const QString &name)
+    {
+        frmTemplates *dialog = open("Cmd_Generate");
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(part<QLineEdit>(dialog, "Txt_Name"), name);
+        QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Save"), Qt::LeftButton);
+        ASSERT_FALSE(dialog->isVisible()) << "saving " << name.toStdString() << " kept the dialog open";
+    }
+
+    QStringList indexNames() const
+    {
+        QStringList names;
+        for (const TemplateIndexEntry &entry : window->templates().index())
+            names << entry.name;
+        return names;
+    }
+
+    bool workTexture(int face) const { return WorkTextures(*paths).exists(face); }
+    TextureId faceTexture(int face) { return window->scene().sceneDevice().textures().faces.at(face - 1); }
+
+    QTemporaryDir root;
+    std::unique_ptr<AppPaths> paths;
+    SettingsStore settings;
+    ScriptedPrompts prompts;
+    std::unique_ptr<frmMain> window;
+    FaceManager *faces = nullptr;
+};
+
+QColor centreColour(const QImage &picture)
+{
+    return averageColour(picture, QRect(picture.width() / 4, picture.height() / 4, picture.width() / 2, picture.height() / 2));
+}
+
+bool near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 && std::abs(a.blue() - b.blue()) <= 8;
+}
+
+} // namespace
+
+TEST_F(TemplatesDialogTest, SavedFacesComeBackOnTheFacesWithTexturesNamesAndOneHistoryEntry)
+{
+    ASSERT_EQ(faces->count(), 2);
+    loadFace(1, QStringLiteral("front.png"), Qt::red);
+    loadFace(2, QStringLiteral("spine.jpg"), Qt::blue, {30, 60});
+
+    frmTemplates *dialog = open("Cmd_Generate");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Templates"));
+    EXPECT_EQ(part<QPushButton>(dialog, "Cmd_Save")->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(part<QPushButton>(dialog, "Cmd_Save")->toolTip(), QStringLiteral("Save selected template."));
+    EXPECT_TRUE(part<QLineEdit>(dialog, "Txt_Name")->isEnabled());
+    EXPECT_TRUE(listed(dialog).isEmpty());
+    QTest::keyClicks(part<QLineEdit>(dialog, "Txt_Name"), QStringLiteral("Box"));
+    QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Save"), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(QFile::exists(libraryPath()));
+    EXPECT_EQ(indexNames(), QStringList{QStringLiteral("Box")});
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+
+    clearFace(1);
+    clearFace(2);
+    ASSERT_TRUE(faces->GetFaceImage(1).isNull());
+    ASSERT_FALSE(workTexture(2));
+    const int before = window->history().HistoryPosition();
+
+    dialog = open("Cmd_LoadTemplate");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(part<QPushButton>(dialog, "Cmd_Save")->text(), QStringLiteral("&Select"));
+    EXPECT_EQ(part<QPushButton>(dialog, "Cmd_Save")->toolTip(), QStringLiteral("Assign selected template."));
+    EXPECT_FALSE(part<QLineEdit>(dialog, "Txt_Name")->isEnabled());
+    EXPECT_EQ(listed(dialog), QStringList{QStringLiteral("Box")});
+    clickItem(dialog, 0);
+    EXPECT_EQ(part<QLineEdit>(dialog, "Txt_Name")->text(), QStringLiteral("Box")); // shown though disabled
+    QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Save"), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+
+    EXPECT_EQ(faces->GetFaceImage(1).size(), QSize(40, 50));
+    EXPECT_TRUE(near(centreColour(faces->GetFaceImage(1)), Qt::red));
+    EXPECT_EQ(faces->GetFaceImage(2).size(), QSize(30, 60));
+    EXPECT_TRUE(near(centreColour(faces->GetFaceImage(2)), Qt::blue));
+    EXPECT_EQ(window->pictureNames()[1], QStringLiteral("Face1.png"));
+    EXPECT_EQ(window->pictureNames()[2], QStringLiteral("Face2.jpg"));
+    for (int face : {1, 2}) {
+        EXPECT_TRUE(workTexture(face)) << face;
+        EXPECT_NE(faceTexture(face), 0u) << face;
+    }
+    EXPECT_EQ(window->history().HistoryPosition(), before + 1);
+    EXPECT_EQ(window->history().item(1, before + 1).PictureName, QStringLiteral("Face1.png"));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+
+    // The history entry is a real one: stepping back empties the faces again.
+    QTest::mouseClick(window->findChild<QWidget *>(QStringLiteral("Cmd_TemplateUndo")), Qt::LeftButton);
+    EXPECT_TRUE(faces->GetFaceImage(1).isNull());
+    EXPECT_FALSE(workTexture(1));
+}
+
+TEST_F(TemplatesDialogTest, OverwritingAsksAndNoLeavesTheLibraryAlone)
+{
+    loadFace(1, QStringLiteral("a.png"), Qt::red);
+    saveAs(QStringLiteral("Box"));
+    saveAs(QStringLiteral("Other"));
+    QFile file(libraryPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    file.close();
+    loadFace(1, QStringLiteral("b.png"), Qt::green, {20, 20});
+
+    frmTemplates *dialog = open("Cmd_Generate");
+    ASSERT_NE(dialog, nullptr);
+    clickItem(dialog, 0);
+    EXPECT_EQ(part<QLineEdit>(dialog, "Txt_Name")->text(), QStringLiteral("Box"));
+    prompts.answers.push_back(PromptAnswer::No);
+    QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Save"), Qt::LeftButton);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Overwrite existing template?."));
+    EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Question);
+    EXPECT_EQ(prompts.messages[0].buttons, PromptButtons::YesNo);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), original);
+    file.close();
+
+    prompts.answers.push_back(PromptAnswer::Yes);
+    QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Save"), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    // Replaced in place, the later template still follows it.
+    EXPECT_EQ(indexNames(), (QStringList{QStringLiteral("Box"), QStringLiteral("Other")}));
+    const std::optional<TemplateRecord> box = window->templates().readRecord(0);
+    ASSERT_TRUE(box);
+    const QImage stored = pictureOfTemplateFace(box->face(1), paths->workFolder());
+    EXPECT_EQ(stored.size(), QSize(20, 20));
+    ASSERT_TRUE(window->templates().readRecord(1));
+    EXPECT_EQ(pictureOfTemplateFace(window->templates().readRecord(1)->face(1), paths->workFolder()).size(), QSize(40, 50));
+}
+
+TEST_F(TemplatesDialogTest, NamesDifferingInLetterCaseAreTwoTemplates)
+{
+    loadFace(1, QStringLiteral("a.png"), Qt::red);
+    saveAs(QStringLiteral("Box"));
+    saveAs(QStringLiteral("box"));
+    EXPECT_EQ(indexNames(), (QStringList{QStringLiteral("Box"), QStringLiteral("box")}));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(TemplatesDialogTest, RefusalsKeepTheDialogOpenWithTheirMessages)
+{
+    loadFace(1, QStringLiteral("a.png"), Qt::red);
+    saveAs(QStringLiteral("Box"));
+
+    frmTemplates *dialog = open("Cmd_Generate");
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Save"), Qt::LeftButton); // no name
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Please type a template name to continue. Otherwise press cancel."));
+    EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Warning);
+    EXPECT_TRUE(dialog->isVisible());
+
+    // Delete: the question first; No stops.
+    clickItem(dialog, 0);
+    prompts.answers.push_back(PromptAnswer::No);
+    QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Delete"), Qt::LeftButton);
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(prompts.messages[1].text, QStringLiteral("Do you want to delete selected template(s)?"));
+    EXPECT_EQ(prompts.messages[1].icon, PromptIcon::Question);
+    EXPECT_EQ(indexNames(), QStringList{QStringLiteral("Box")});
+
+    // Typing in the name box drops the current item (the selection mark stays), so a
+    // delete now has no current item to go by.
+    QTest::keyClicks(part<QLineEdit>(dialog, "Txt_Name"), QStringLiteral("x"));
+    auto *list = part<QListWidget>(dialog, "Lst_Templates");
+    EXPECT_EQ(list->currentRow(), -1);
+    EXPECT_TRUE(list->item(0)->isSelected());
+    prompts.answers.push_back(PromptAnswer::Yes);
+    QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Delete"), Qt::LeftButton);
+    ASSERT_EQ(prompts.messages.size(), 4);
+    EXPECT_EQ(prompts.messages[3].text, QStringLiteral("Please select a template."));
+    EXPECT_EQ(prompts.messages[3].icon, PromptIcon::Warning);
+    EXPECT_EQ(indexNames(), QStringList{QStringLiteral("Box")});
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::mouseClick(part<QPushButton>(dialog, "Command2"), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+
+    // Select mode without a current item: the button does nothing at all.
+    dialog = open("Cmd_LoadTemplate");
+    ASSERT_NE(dialog, nullptr);
+    const int history = window->history().HistoryPosition();
+    QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Save"), Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(prompts.messages.size(), 4);
+    EXPECT_EQ(window->history().HistoryPosition(), history);
+}
+
+TEST_F(TemplatesDialogTest, DeletingSeveralAtOnceThenTheLastDeletesTheFile)
+{
+    loadFace(1, QStringLiteral("a.png"), Qt::red);
+    for (const char *name : {"A", "B", "C"})
+        saveAs(QString::fromLatin1(name));
+
+    frmTemplates *dialog = open("Cmd_Generate");
+    ASSERT_NE(dialog, nullptr);
+    clickItem(dialog, 0);
+    clickItem(dialog, 2, Qt::ControlModifier);
+    prompts.answers.push_back(PromptAnswer::Yes);
+    QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Delete"), Qt::LeftButton);
+    EXPECT_EQ(listed(dialog), QStringList{QStringLiteral("B")});
+    EXPECT_EQ(indexNames(), QStringList{QStringLiteral("B")});
+    EXPECT_TRUE(dialog->isVisible());
+
+    clickItem(dialog, 0);
+    prompts.answers.push_back(PromptAnswer::Yes);
+    QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Delete"), Qt::LeftButton);
+    EXPECT_TRUE(listed(dialog).isEmpty());
+    EXPECT_FALSE(QFile::exists(libraryPath()));
+    EXPECT_EQ(prompts.messages.size(), 2); // the two questions only
+}
+
+TEST_F(TemplatesDialogTest, PreviewScrollsWhenLargerAndStartsAtTheOriginForEachTemplate)
+{
+    const int areaW = frmTemplates::kPreviewWidth;
+    const int areaH = frmTemplates::kPreviewHeight;
+    loadFace(1, QStringLiteral("big.png"), Qt::red, {areaW + 160, areaH + 100});
+    saveAs(QStringLiteral("Big"));
+    loadFace(1, QStringLiteral("small.png"), Qt::red, {50, 40});
+    saveAs(QStringLiteral("Small"));
+    clearFace(1);
+    loadFace(2, QStringLiteral("spine.png"), Qt::red);
+    saveAs(QStringLiteral("NoFront"));
+
+    frmTemplates *dialog = open("Cmd_LoadTemplate");
+    ASSERT_NE(dialog, nullptr);
+    auto *preview = part<QLabel>(dialog, "Pic_Preview");
+    auto *h = part<QScrollBar>(dialog, "HScroll1");
+    auto *v = part<QScrollBar>(dialog, "VScroll1");
+    EXPECT_FALSE(preview->isVisible());
+
+    clickItem(dialog, 0);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->geometry(), QRect(0, 0, areaW + 160, areaH + 100));
+    EXPECT_TRUE(h->isEnabled());
+    EXPECT_TRUE(v->isEnabled());
+    EXPECT_EQ(h->minimum(), -160);
+    EXPECT_EQ(v->minimum(), -100);
+    EXPECT_EQ(h->value(), 0);
+    h->setValue(-70);
+    v->setValue(-100);
+    EXPECT_EQ(preview->pos(), QPoint(-70, -100));
+
+    clickItem(dialog, 1);
+    EXPECT_EQ(preview->geometry(), QRect(0, 0, 50, 40));
+    EXPECT_FALSE(h->isEnabled());
+    EXPECT_FALSE(v->isEnabled());
+
+    clickItem(dialog, 2);
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_EQ(part<QLineEdit>(dialog, "Txt_Name")->text(), QStringLiteral("NoFront"));
+    // The preview file is gone again.
+    EXPECT_FALSE(QFile::exists(paths->workFile(QStringLiteral("TmpBmp.tmp"))));
+}
+
+TEST_F(TemplatesDialogTest, DoubleClickAssignsAndAssignFillsOnlyTheCurrentModelsFaces)
+{
+    selectModel(8);
+    ASSERT_EQ(faces->count(), 11);
+    loadFace(1, QStringLiteral("one.png"), Qt::red);
+    loadFace(3, QStringLiteral("three.png"), Qt::green);
+    saveAs(QStringLiteral("Set"));
+    ASSERT_TRUE(workTexture(3));
+
+    selectModel(0);
+    ASSERT_EQ(faces->count(), 2);
+    ASSERT_EQ(indexNames(), QStringList{QStringLiteral("Set")}); // re-read by the model selection
+    loadFace(2, QStringLiteral("two.png"), Qt::blue);
+
+    frmTemplates *dialog = open("Cmd_LoadTemplate");
+    ASSERT_NE(dialog, nullptr);
+    auto *list = part<QListWidget>(dialog, "Lst_Templates");
+    clickItem(dialog, 0); // a double click starts with a click
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_FALSE(dialog->isVisible());
+
+    EXPECT_TRUE(near(centreColour(faces->GetFaceImage(1)), Qt::red));
+    // The template's face 2 is empty: the slot is emptied with its work texture.
+    EXPECT_TRUE(faces->GetFaceImage(2).isNull());
+    EXPECT_TRUE(window->pictureNames()[2].isEmpty());
+    EXPECT_FALSE(workTexture(2));
+    EXPECT_EQ(faceTexture(2), 0u);
+    // Face 3 is beyond this model's faces: not put back, its old work texture is gone.
+    EXPECT_FALSE(workTexture(3));
+    EXPECT_TRUE(window->pictureNames()[3].isEmpty());
+}
+
+TEST_F(TemplatesDialogTest, ModelSelectionReadsALibraryWrittenMeanwhile)
+{
+    EXPECT_TRUE(window->templates().index().isEmpty());
+    TemplateLibrary other(libraryPath(), paths->workFolder());
+    TemplateRecord record;
+    record.name = QStringLiteral("From elsewhere");
+    ASSERT_TRUE(other.store(record, std::nullopt));
+    EXPECT_TRUE(window->templates().index().isEmpty());
+    selectModel(1);
+    EXPECT_EQ(indexNames(), QStringList{QStringLiteral("From elsewhere")});
+}
