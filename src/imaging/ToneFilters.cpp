@@ -4,37 +4,29 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
 using Table = std::array<std::uint8_t, 256>;
 
-void applyTables(PixelBlock &block, const Table &blue, const Table &green, const Table &red)
+void applyTablesToPixels(std::uint8_t *p, std::size_t count, const Table &blue, const Table &green, const Table &red)
 {
-    std::uint8_t *p = block.data();
-    const std::size_t pixels = std::size_t(block.width()) * std::size_t(block.height());
-    for (std::size_t i = 0; i < pixels; ++i, p += 4) {
+    for (std::size_t i = 0; i < count; ++i, p += 4) {
         p[0] = blue[p[0]];
         p[1] = green[p[1]];
         p[2] = red[p[2]];
     }
 }
 
-void applyTableToRow(std::uint8_t *p, int width, const Table &table)
+void applyTables(PixelBlock &block, const Table &blue, const Table &green, const Table &red)
 {
-    for (int x = 0; x < width; ++x, p += 4) {
-        p[0] = table[p[0]];
-        p[1] = table[p[1]];
-        p[2] = table[p[2]];
-    }
+    applyTablesToPixels(block.data(), std::size_t(block.width()) * std::size_t(block.height()), blue, green, red);
 }
 
-Table identityTable()
+void applyTableToRow(std::uint8_t *p, int width, const Table &table)
 {
-    Table table{};
-    for (int i = 0; i < 256; ++i)
-        table[std::size_t(i)] = std::uint8_t(i);
-    return table;
+    applyTablesToPixels(p, std::size_t(width), table, table, table);
 }
 
 Table scaleTable(float factor)
@@ -64,11 +56,18 @@ void GreyscaleFilter(PixelBlock &block)
 
 void InvertFilter(PixelBlock &block, bool invertRed, bool invertGreen, bool invertBlue)
 {
-    Table inverted{};
-    for (int i = 0; i < 256; ++i)
-        inverted[std::size_t(i)] = std::uint8_t(255 - i);
-    const Table same = identityTable();
-    applyTables(block, invertBlue ? inverted : same, invertGreen ? inverted : same, invertRed ? inverted : same);
+    // 255 - v of a byte is v with all eight bits flipped, so the table 255 - v becomes an
+    // exclusive-or with FF in each inverted channel: the same values, and a loop the
+    // compiler turns into vector code.
+    const std::uint32_t mask = (invertRed ? 0x00FF0000u : 0u) | (invertGreen ? 0x0000FF00u : 0u) | (invertBlue ? 0x000000FFu : 0u);
+    std::uint8_t *p = block.data();
+    const std::size_t pixels = std::size_t(block.width()) * std::size_t(block.height());
+    for (std::size_t i = 0; i < pixels; ++i, p += 4) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        v ^= mask;
+        std::memcpy(p, &v, 4);
+    }
 }
 
 void ScaleChannelsFilter(PixelBlock &block, float redFactor, float greenFactor, float blueFactor)
