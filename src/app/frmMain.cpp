@@ -262,8 +262,11 @@ void frmMain::TemplateBackup()
 
 void frmMain::LoadTemplateIndex()
 {
-    const QString folder = m_context.settings.templateFolder(m_context.paths);
-    m_templates = std::make_unique<TemplateLibrary>(folder + QStringLiteral("/Templates.tpl"), m_context.paths.workFolder());
+    const QString path = m_context.settings.templateFolder(m_context.paths) + QStringLiteral("/Templates.tpl");
+    // The library object stays the same while its file does, so whoever holds it keeps
+    // a valid one.
+    if (!m_templates || m_templates->path() != path)
+        m_templates = std::make_unique<TemplateLibrary>(path, m_context.paths.workFolder());
     // A damaged library reads as empty; the dialog says why when a write is refused.
     if (const TemplateStatus status = m_templates->reload(); !status)
         qCWarning(lcApp) << "template library not read:" << status.message;

@@ -53,6 +53,7 @@ frmPreferences::frmPreferences(Context context, QWidget *parent)
     m_browse->setObjectName(QStringLiteral("Cmd_Browse"));
     m_browse->setToolTip(QStringLiteral("Browse..."));
     m_browse->setAutoDefault(false);
+    m_browse->setFixedWidth(m_browse->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(m_browse);

@@ -159,6 +159,7 @@ TEST_F(TemplatesDialogTest, SavedFacesComeBackOnTheFacesWithTexturesNamesAndOneH
     EXPECT_EQ(part<QPushButton>(dialog, "Cmd_Save")->text(), QStringLiteral("&Save"));
     EXPECT_EQ(part<QPushButton>(dialog, "Cmd_Save")->toolTip(), QStringLiteral("Save selected template."));
     EXPECT_TRUE(part<QLineEdit>(dialog, "Txt_Name")->isEnabled());
+    EXPECT_EQ(part<QLineEdit>(dialog, "Txt_Name")->maxLength(), 50);
     EXPECT_TRUE(listed(dialog).isEmpty());
     QTest::keyClicks(part<QLineEdit>(dialog, "Txt_Name"), QStringLiteral("Box"));
     QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Save"), Qt::LeftButton);
@@ -410,3 +411,4 @@ TEST_F(TemplatesDialogTest, ModelSelectionReadsALibraryWrittenMeanwhile)
     selectModel(1);
     EXPECT_EQ(indexNames(), QStringList{QStringLiteral("From elsewhere")});
 }
+
