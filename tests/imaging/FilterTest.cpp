@@ -215,6 +215,54 @@ TEST(ToneFilters, GreyscaleInvertAndChannelThree)
     EXPECT_EQ(inverted.at(0, 0, 2), 0);
 }
 
+TEST(ToneFilters, MatchTheFormulasForEveryValueAndWidth)
+{
+    // 259 x 3 pixels: every byte value in every channel, in shifting combinations, and a
+    // row length that is not a multiple of four.
+    PixelBlock original(259, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 259; ++x) {
+            original.at(x, y, 0) = std::uint8_t(x);
+            original.at(x, y, 1) = std::uint8_t(x * 7 + y * 50);
+            original.at(x, y, 2) = std::uint8_t(255 - x + y * 91);
+            original.at(x, y, 3) = std::uint8_t(x * 3 + y);
+        }
+    auto check = [&](const PixelBlock &result, auto formula, const char *what) {
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 259; ++x) {
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(result.at(x, y, c), formula(original, x, y, c)) << what << " at " << x << "," << y << "," << c;
+                ASSERT_EQ(result.at(x, y, 3), original.at(x, y, 3)) << what;
+            }
+    };
+    SeededUniformGenerator random;
+
+    PixelBlock grey = original;
+    GreyscaleFilter(grey);
+    check(grey, [](const PixelBlock &b, int x, int y, int) {
+        return int(std::nearbyint((b.at(x, y, 0) + b.at(x, y, 1) + b.at(x, y, 2)) / 3.0));
+    }, "greyscale");
+
+    for (int slider : {0, 1, 7, 25, 33, 49, 50}) {
+        for (FilterKind kind : {FilterKind::Brighter, FilterKind::Darker}) {
+            const float f = deriveFilterParameters(kind, {slider, 0, 0}).scaleFactor;
+            PixelBlock scaled = original;
+            runFilter(scaled, deriveFilterParameters(kind, {slider, 0, 0}), random);
+            check(scaled, [f](const PixelBlock &b, int x, int y, int c) {
+                return std::min(255, int(std::nearbyint(f * float(b.at(x, y, c)))));
+            }, kind == FilterKind::Brighter ? "brighter" : "darker");
+        }
+        const float k = float(50 * slider) / 100.0f;
+        PixelBlock lines = original;
+        runFilter(lines, deriveFilterParameters(FilterKind::TvScanlines, {slider, 0, 0}), random);
+        check(lines, [k](const PixelBlock &b, int x, int y, int c) {
+            const float v = float(b.at(x, y, c));
+            const float t = y % 2 == 0 ? v + k * v : v - v * k;
+            return int(std::nearbyint(std::clamp(t, 0.0f, 255.0f)));
+        }, "scanlines");
+    }
+}
+
 TEST(ToneFilters, BrighterAndDarkerAtSliderMaximum)
 {
     SeededUniformGenerator random;
