@@ -34,8 +34,9 @@ protected:
         ASSERT_TRUE(writeFixtureDataFolder(m_dir.path()));
     }
 
-    // Creates the device, the face pictures and the model's geometry.
-    void start(int model)
+    // Creates the device, the face pictures and the model's geometry (from the fixture
+    // meshes unless another data folder is given).
+    void start(int model, const QString &dataFolder = {})
     {
         m_device = std::make_unique<SceneDevice>(AppPaths::underRoot(m_dir.path() + QStringLiteral("/root")), m_prompts);
         ASSERT_TRUE(m_device->InitDevice([] { return createEglDevice(QSize(kSize, kSize)); }));
@@ -49,7 +50,8 @@ protected:
         m_settings.BackColor = m_settings.FloorColor = kWhite;
         m_settings.CurrentModel = model;
         applyDefaultSettings(m_settings, *findCoverModel(model));
-        m_geometry = std::make_unique<ModelGeometry>(m_device->device(), m_dir.path(), &m_prompts);
+        m_geometry = std::make_unique<ModelGeometry>(m_device->device(), dataFolder.isEmpty() ? m_dir.path() : dataFolder,
+                                                     &m_prompts);
         m_geometry->BuildModelGeometry(model);
         m_frame = std::make_unique<SceneFrame>(*m_device->device(), m_settings, m_device->textures(), *m_geometry);
     }
@@ -211,4 +213,24 @@ TEST(SmoothCapturedPicture, EdgesFadeIntoTransparencyNotBlack)
     EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
     EXPECT_GE(qAlpha(picture.pixel(8, 8)), 250);
     EXPECT_GE(qRed(picture.pixel(8, 8)), 236);
+}
+
+// The shipped meshes: every model builds without a geometry error and draws something
+// besides the white background, floor and shadow.
+TEST_F(FrameImageTest, EveryShippedModelDraws)
+{
+    for (int model = 0; model < kCoverModelCount; ++model) {
+        start(model, QStringLiteral(VANTREL_BUILD_DATA_DIR));
+        EXPECT_TRUE(m_prompts.messages.isEmpty()) << "model " << model;
+        const QImage picture = capture();
+        int coloured = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const QRgb c = picture.pixel(x, y);
+                coloured += (qRed(c) > qGreen(c) + 60 || qBlue(c) > qRed(c) + 60 || brightness(c) < 200) ? 1 : 0;
+            }
+        EXPECT_GT(coloured, 40) << "model " << model;
+        m_prompts.messages.clear();
+        TearDown();
+    }
 }
