@@ -223,17 +223,17 @@ double percentile(std::vector<double> values, double fraction)
 }
 
 // Face textures made for this render, handed back before the device goes.
-class FaceTextures {
+class RenderTextures {
 public:
-    explicit FaceTextures(Device &device) : m_device(device) {}
-    ~FaceTextures()
+    explicit RenderTextures(Device &device) : m_device(device) {}
+    ~RenderTextures()
     {
         for (TextureId texture : m_textures.faces)
             if (texture)
                 m_device.releaseTexture(texture);
     }
-    FaceTextures(const FaceTextures &) = delete;
-    FaceTextures &operator=(const FaceTextures &) = delete;
+    RenderTextures(const RenderTextures &) = delete;
+    RenderTextures &operator=(const RenderTextures &) = delete;
 
     SceneTextures &textures() { return m_textures; }
 
@@ -278,7 +278,7 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
         return cliFail(err, QStringLiteral("no render device: %1").arg(deviceProblem.isEmpty() ? prompts.lastMessage() : deviceProblem));
     Device &device = *sceneDevice.device();
 
-    FaceTextures faces(device);
+    RenderTextures faces(device);
     faces.textures().floor = sceneDevice.textures().floor;
     for (const auto &[face, picture] : pictures) {
         const TextureId texture = device.createTexture(picture, true);
