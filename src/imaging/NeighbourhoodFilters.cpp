@@ -5,11 +5,19 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace {
+
+#if defined(__SSE2__)
+// How far ahead (bytes) the row loops ask for the row below: big pictures stream from
+// RAM, and the hardware prefetcher alone leaves these loops waiting on it.
+constexpr std::size_t PrefetchAhead = 1024;
+#endif
 
 // Truncating division by a divisor fixed for the whole run, as one multiply and shift
 // (a hardware divide per channel would dominate the sharpen loop). With
@@ -56,6 +64,48 @@ void visitInRowOrder(int firstRow, int lastRow, int firstX, int lastX, int skew,
 
 namespace {
 
+// The part of each pixel's sharpen numerator that does not depend on its left
+// neighbour, for one row: centre * P - 2 * (the three pixels above, the three below and
+// the right one). When row y is sharpened the row above is final and the row below and
+// the rest of row y are as they were, so all of this can be formed before the row is
+// walked; only the left neighbour, just sharpened, has to wait.
+void sharpenPartialSums(const std::uint8_t *up, const std::uint8_t *mid, const std::uint8_t *down, int width, int centre,
+                        std::int32_t *partial)
+{
+    std::size_t i = 4;
+    const std::size_t end = std::size_t(width - 1) * 4; // bytes of pixels 1 .. W - 2
+#if defined(__SSE2__)
+    // The vector form multiplies in 16-bit lanes; larger centres take the plain loop.
+    const std::size_t vectorEnd = centre <= 0xFFFF ? end : i;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i centreLanes = _mm_set1_epi16(short(centre));
+    auto load8 = [&zero](const std::uint8_t *q) {
+        return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(q)), zero);
+    };
+    for (; i + 8 <= vectorEnd; i += 8) {
+        _mm_prefetch(reinterpret_cast<const char *>(down + i + PrefetchAhead), _MM_HINT_T0);
+        // Sums of up to seven bytes fit 16-bit lanes.
+        __m128i sum = _mm_add_epi16(_mm_add_epi16(load8(up + i - 4), load8(up + i)), load8(up + i + 4));
+        sum = _mm_add_epi16(sum, _mm_add_epi16(_mm_add_epi16(load8(down + i - 4), load8(down + i)), load8(down + i + 4)));
+        sum = _mm_add_epi16(sum, load8(mid + i + 4));
+        const __m128i centreByte = load8(mid + i);
+        // centre * P needs 32 bits: combine the low and high halves of the 16-bit products.
+        const __m128i productLow = _mm_mullo_epi16(centreByte, centreLanes);
+        const __m128i productHigh = _mm_mulhi_epu16(centreByte, centreLanes);
+        const __m128i product0 = _mm_unpacklo_epi16(productLow, productHigh);
+        const __m128i product1 = _mm_unpackhi_epi16(productLow, productHigh);
+        const __m128i twice0 = _mm_slli_epi32(_mm_unpacklo_epi16(sum, zero), 1);
+        const __m128i twice1 = _mm_slli_epi32(_mm_unpackhi_epi16(sum, zero), 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(partial + i), _mm_sub_epi32(product0, twice0));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(partial + i + 4), _mm_sub_epi32(product1, twice1));
+    }
+#endif
+    for (; i < end; ++i) {
+        const int sum = up[i - 4] + up[i] + up[i + 4] + down[i - 4] + down[i] + down[i + 4] + mid[i + 4];
+        partial[i] = centre * mid[i] - 2 * sum;
+    }
+}
+
 // One sharpen pass; Divide maps a numerator >= 0 to its truncated quotient. Branch-free
 // per channel: on busy pictures a branch on the sign would be mispredicted half the time.
 template <typename Divide>
@@ -63,21 +113,21 @@ void sharpenInterior(PixelBlock &block, int centre, Divide divide)
 {
     const int w = block.width();
     const int h = block.height();
-    std::uint8_t *base = block.data();
-    const std::size_t stride = std::size_t(w) * 4;
-    auto sharpen = [&](int x, int y) {
-        std::uint8_t *mid = base + std::size_t(y) * stride + std::size_t(x) * 4;
-        const std::uint8_t *up = mid - stride;
-        const std::uint8_t *down = mid + stride;
-        for (int c = 0; c < 3; ++c) {
-            const int sum = up[c - 4] + up[c] + up[c + 4] + mid[c - 4] + mid[c + 4] + down[c - 4] + down[c] + down[c + 4];
+    std::vector<std::int32_t> partial(std::size_t(w) * 4, 0);
+    for (int y = 1; y < h - 1; ++y) {
+        std::uint8_t *mid = block.row(y);
+        sharpenPartialSums(block.row(y - 1), mid, block.row(y + 1), w, centre, partial.data());
+        int left0 = mid[0], left1 = mid[1], left2 = mid[2];
+        for (std::size_t i = 4, end = std::size_t(w - 1) * 4; i < end; i += 4) {
             // A negative numerator truncates to a quotient <= 0, which clamps to 0 anyway.
-            const int numerator = std::max(centre * mid[c] - 2 * sum, 0);
-            mid[c] = std::uint8_t(std::min(int(divide(std::uint32_t(numerator))), 255));
+            left0 = std::min(int(divide(std::uint32_t(std::max(partial[i] - 2 * left0, 0)))), 255);
+            left1 = std::min(int(divide(std::uint32_t(std::max(partial[i + 1] - 2 * left1, 0)))), 255);
+            left2 = std::min(int(divide(std::uint32_t(std::max(partial[i + 2] - 2 * left2, 0)))), 255);
+            mid[i] = std::uint8_t(left0);
+            mid[i + 1] = std::uint8_t(left1);
+            mid[i + 2] = std::uint8_t(left2);
         }
-    };
-    // Reads reach (x + 1, y - 1) already sharpened and (x - 1, y + 1) not yet.
-    visitInRowOrder(1, h - 2, 1, w - 2, 2, sharpen);
+    }
 }
 
 } // namespace
@@ -86,11 +136,14 @@ void SharpenFilter(PixelBlock &block, int amount)
 {
     if (block.width() < 3 || block.height() < 3)
         return;
-    amount = std::max(amount, 0);
+    // Beyond a million the picture is pure black and white already; the limit keeps
+    // centre * 255 inside 32 bits.
+    amount = std::clamp(amount, 0, 1000000);
     const int centre = amount + 24;
     const std::uint32_t divisor = std::uint32_t(amount) + 8u;
     // Largest numerator is centre * 255; the fast divider is exact while that times the
-    // divisor stays below 2^32 (amounts up to about 4000).
+    // divisor stays below 2^32 (amounts up to about 4000), and centre then also fits the
+    // 16-bit lanes of the partial sums.
     if (std::uint64_t(centre) * 255u * divisor < (std::uint64_t(1) << 32)) {
         const ConstantDivisor divider{divisor};
         sharpenInterior(block, centre, [divider](std::uint32_t n) { return divider.divide(n); });
@@ -145,6 +198,9 @@ void BlurFilter(PixelBlock &block, int radius)
         std::uint8_t *p = base + std::size_t(y) * stride + std::size_t(x) * 4;
         const std::uint8_t *up = p - stride;
         const std::uint8_t *down = p + stride;
+#if defined(__SSE2__)
+        _mm_prefetch(reinterpret_cast<const char *>(down + PrefetchAhead), _MM_HINT_T0);
+#endif
         const int v0 = roundHalfEven((weighted[p[0]] + float(p[-4]) + float(p[4]) + float(up[0]) + float(down[0])) / d4);
         const int v1 = roundHalfEven((weighted[p[1]] + float(p[-3]) + float(p[5]) + float(up[1]) + float(down[1])) / d4);
         const int v2 = roundHalfEven((weighted[p[2]] + float(p[-2]) + float(p[6]) + float(up[2]) + float(down[2])) / d4);
@@ -177,6 +233,7 @@ void EmbossFilter(PixelBlock &block)
         const __m128i zero = _mm_setzero_si128();
         const __m128i keepAlpha = _mm_set1_epi32(int(0xFF000000u));
         for (; i + 16 <= end; i += 16) {
+            _mm_prefetch(reinterpret_cast<const char *>(down + i + PrefetchAhead), _MM_HINT_T0);
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(mid + i));
             const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i *>(down + i + 4));
             __m128i lo = _mm_sub_epi16(_mm_add_epi16(_mm_unpacklo_epi8(p, zero), hundred), _mm_unpacklo_epi8(q, zero));

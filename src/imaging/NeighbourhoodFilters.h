@@ -6,7 +6,7 @@
 // the left and upper neighbours of a pixel already carry their new values, so the
 // visiting order is part of the result. Channels 0..2 only; channel 3 is untouched.
 
-// Sharpen with amount A >= 0 (the browser gives 0..250): each interior pixel becomes
+// Sharpen with amount A, 0..1000000 (clamped; the browser gives 0..250): each interior pixel becomes
 // ((A + 24) * P - 2 * (sum of its 8 neighbours)) / (A + 8), the division truncating,
 // clamped to 0..255. The outermost rows and columns stay as they are.
 void SharpenFilter(PixelBlock &block, int amount);

@@ -7,6 +7,7 @@
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace {
@@ -18,6 +19,10 @@ using Table = std::array<std::uint8_t, 256>;
 // same round-half-to-even conversion, the same limits. The tables serve the pixels left
 // over at the end and builds without SSE2; tests hold both to the formulas.
 #if defined(__SSE2__)
+// How far ahead (bytes) the loops ask for memory: big pictures stream from RAM, and the
+// hardware prefetcher alone leaves these short loops waiting on it.
+constexpr std::size_t PrefetchAhead = 1024;
+
 // Four pixels (16 bytes) widened to four vectors of 32-bit lanes, one pixel each.
 struct Widened {
     __m128i pixel[4];
@@ -42,6 +47,7 @@ inline __m128i narrow(const __m128i (&pixel)[4])
 void scaleRun(std::uint8_t *p, std::size_t pixels, __m128 factors)
 {
     for (std::size_t i = 0; i + 4 <= pixels; i += 4, p += 16) {
+        _mm_prefetch(reinterpret_cast<const char *>(p + PrefetchAhead), _MM_HINT_T0);
         Widened w = widen(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
         for (__m128i &lane : w.pixel)
             lane = _mm_cvtps_epi32(_mm_mul_ps(factors, _mm_cvtepi32_ps(lane)));
@@ -51,15 +57,17 @@ void scaleRun(std::uint8_t *p, std::size_t pixels, __m128 factors)
 
 // v -> round(min(max(v + k * v, 0), 255)) (lighter) or with v - v * k (darker); the unused
 // channel has k = 0 and passes through.
-void scanlineRun(std::uint8_t *p, std::size_t pixels, __m128 k, bool lighter)
+template <bool Lighter>
+void scanlineRun(std::uint8_t *p, std::size_t pixels, __m128 k)
 {
     const __m128 zero = _mm_setzero_ps();
     const __m128 top = _mm_set1_ps(255.0f);
     for (std::size_t i = 0; i + 4 <= pixels; i += 4, p += 16) {
+        _mm_prefetch(reinterpret_cast<const char *>(p + PrefetchAhead), _MM_HINT_T0);
         Widened w = widen(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
         for (__m128i &lane : w.pixel) {
             const __m128 v = _mm_cvtepi32_ps(lane);
-            const __m128 t = lighter ? _mm_add_ps(v, _mm_mul_ps(k, v)) : _mm_sub_ps(v, _mm_mul_ps(v, k));
+            const __m128 t = Lighter ? _mm_add_ps(v, _mm_mul_ps(k, v)) : _mm_sub_ps(v, _mm_mul_ps(v, k));
             lane = _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(t, zero), top));
         }
         _mm_storeu_si128(reinterpret_cast<__m128i *>(p), narrow(w.pixel));
@@ -75,6 +83,7 @@ void greyRun(std::uint8_t *p, std::size_t pixels)
     const __m128i one = _mm_set1_epi32(1);
     const __m128i third = _mm_set1_epi16(short(43691));
     for (std::size_t i = 0; i + 4 <= pixels; i += 4, p += 16) {
+        _mm_prefetch(reinterpret_cast<const char *>(p + PrefetchAhead), _MM_HINT_T0);
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
         const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_and_si128(v, byteMask), _mm_and_si128(_mm_srli_epi32(v, 8), byteMask)),
                                           _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(v, 16), byteMask), one));
@@ -173,7 +182,10 @@ void ScanlinesFilter(PixelBlock &block, int strength)
         std::size_t pixels = w;
 #if defined(__SSE2__)
         const std::size_t bulk = pixels / 4 * 4;
-        scanlineRun(p, bulk, _mm_setr_ps(k, k, k, 0.0f), light);
+        if (light)
+            scanlineRun<true>(p, bulk, _mm_setr_ps(k, k, k, 0.0f));
+        else
+            scanlineRun<false>(p, bulk, _mm_setr_ps(k, k, k, 0.0f));
         p += bulk * 4;
         pixels -= bulk;
 #else

@@ -152,7 +152,7 @@ TEST(Sharpen, MatchesTheFormulaAcrossAmounts)
         int width, height;
     } shapes[] = {{11, 8}, {3, 3}, {3, 10}, {17, 5}, {4, 7}};
     for (const auto &shape : shapes)
-        for (int amount : {0, 5, 100, 250, 5000}) {
+        for (int amount : {0, 5, 100, 250, 5000, 70000}) {
             PixelBlock expected = noiseBlock(shape.width, shape.height, quint32(amount + 3 + shape.height));
             PixelBlock actual = expected;
             referenceSharpen(expected, amount);
