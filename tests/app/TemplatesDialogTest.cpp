@@ -412,3 +412,26 @@ TEST_F(TemplatesDialogTest, ModelSelectionReadsALibraryWrittenMeanwhile)
     EXPECT_EQ(indexNames(), QStringList{QStringLiteral("From elsewhere")});
 }
 
+
+TEST_F(TemplatesDialogTest, JpegFacesAreStoredWithTheQualityOfTheSettings)
+{
+    QImage noise(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb((x * 37) % 256, (y * 91) % 256, (x * y) % 256));
+    const QString path = root.filePath(QStringLiteral("noise.jpg"));
+    ASSERT_TRUE(noise.save(path, "JPG", 100));
+    prompts.fileAnswers.push_back({true, path, 1});
+    window->faceCommands().LoadFaceFromDisk();
+    ASSERT_EQ(window->pictureNames()[1], QStringLiteral("Face1.jpg"));
+
+    settings.writeInt(SettingKeys::DefaultSaveFileJPGCompression, 5);
+    saveAs(QStringLiteral("Low"));
+    settings.writeInt(SettingKeys::DefaultSaveFileJPGCompression, 100);
+    saveAs(QStringLiteral("High"));
+    const std::optional<TemplateRecord> low = window->templates().readRecord(0);
+    const std::optional<TemplateRecord> high = window->templates().readRecord(1);
+    ASSERT_TRUE(low && high);
+    EXPECT_TRUE(low->face(1).bytes.startsWith("\xFF\xD8")); // a JPEG file
+    EXPECT_LT(low->face(1).bytes.size() * 2, high->face(1).bytes.size());
+}
