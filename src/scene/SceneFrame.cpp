@@ -1,9 +1,11 @@
 #include "scene/SceneFrame.h"
 
+#include "scene/FloorShortcut.h"
 #include "scene/ModelGeometry.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -98,6 +100,7 @@ void SceneFrame::draw(int mesh, std::initializer_list<int> parts)
         return;
     for (int part : parts)
         m_device.drawSubset(id, part);
+    noteCorners(mesh);
 }
 
 void SceneFrame::lowerTo(int mesh, Vec3 &lowest) const
@@ -108,6 +111,14 @@ void SceneFrame::lowerTo(int mesh, Vec3 &lowest) const
     for (const Vec3 &corner : ModelCorners(*data, m_world)) {
         if (corner.y < lowest.y)
             lowest = corner;
+    }
+}
+
+void SceneFrame::noteCorners(int mesh)
+{
+    if (const MeshData *data = m_geometry.meshData(mesh)) {
+        const std::array<Vec3, 8> corners = ModelCorners(*data, m_world);
+        m_drawnCorners.insert(m_drawnCorners.end(), corners.begin(), corners.end());
     }
 }
 
@@ -135,18 +146,24 @@ void SceneFrame::setupCameraAndLight()
     m_device.setTransform(TransformKind::View, view);
 }
 
-bool SceneFrame::cameraAboveFloor() const
+Vec3 SceneFrame::eyePosition() const
 {
     Mat4 inverse;
     if (!matrixInverse(m_view, inverse))
-        return false;
+        return {0, -1e30f, 0};
     // The eye sits at the view's origin; row 3 of the inverse is where that is in the world.
-    return inverse(3, 1) > m_settings.FloorY;
+    return {inverse(3, 0), inverse(3, 1), inverse(3, 2)};
+}
+
+bool SceneFrame::cameraAboveFloor() const
+{
+    return eyePosition().y > m_settings.FloorY;
 }
 
 void SceneFrame::RenderFrame()
 {
     setupCameraAndLight();
+    m_drawnCorners.clear();
 
     const std::uint32_t back = m_settings.BackColor;
     m_device.clear(0xFF000000u | ((back % 256) << 16) | (((back / 256) % 256) << 8) | ((back / 65536) % 256), 1.0f);
@@ -200,16 +217,65 @@ void SceneFrame::drawFloor()
                 firstLayer = i;
         }
     }
+    struct Layer {
+        float height;
+        float alpha;
+    };
+    std::vector<Layer> layers;
     for (int i = firstLayer; i < kFloorLayers; ++i) {
-        if (skip && floorLayerAlpha(i, m_settings.ReflectionLevel) <= 0.0f)
+        const float alpha = floorLayerAlpha(i, m_settings.ReflectionLevel);
+        if (skip && alpha <= 0.0f)
             continue;
         const float x = static_cast<float>(kFloorLayers - 1 - i);
         const float depth = x * (x / 25.0f * 3.0f);
-        setWorld(matrixTranslation(0, m_settings.FloorY - 1 - depth * s, 0));
-        Material layer;
-        layer.diffuse = layer.ambient = colourOf(m_settings.FloorColor, floorLayerAlpha(i, m_settings.ReflectionLevel));
-        m_device.setMaterial(layer);
+        layers.push_back({m_settings.FloorY - 1 - depth * s, alpha});
+    }
+
+    // Where nothing stands in front of the floor, the layers add up to one (see
+    // FloorShortcut.h): that open floor is drawn once, the rest layer by layer.
+    MeshId openFloor = 0;
+    float combinedAlpha = 0;
+    if (skip && layers.size() > 2) {
+        FloorShortcutInput input;
+        input.eye = eyePosition();
+        input.light = {m_settings.LightX, m_settings.LightY, m_settings.LightZ};
+        input.lightLevel = m_settings.LightBright;
+        const Colour4 colour = colourOf(m_settings.FloorColor, 1);
+        input.floorColour[0] = colour.r;
+        input.floorColour[1] = colour.g;
+        input.floorColour[2] = colour.b;
+        input.deepestLayer = layers.front().height;
+        input.colourHeight = (layers.front().height + layers.back().height) / 2;
+        input.meshHeight = m_settings.FloorY - 0.5f;
+        input.occluders = m_drawnCorners;
+        if (const std::optional<MeshData> mesh = buildOpenFloorMesh(input))
+            openFloor = m_device.createMesh(*mesh);
+        float clear = 1;
+        for (const Layer &layer : layers)
+            clear *= 1 - layer.alpha;
+        combinedAlpha = 1 - clear;
+    }
+    auto floorMaterial = [&](float alpha) {
+        Material material;
+        material.diffuse = material.ambient = colourOf(m_settings.FloorColor, alpha);
+        return material;
+    };
+    if (openFloor) {
+        // Opacity 0: only its depth stays, and keeps the single layers off the open floor.
+        setWorld(Mat4::identity());
+        m_device.setMaterial(floorMaterial(0));
+        m_device.drawSubset(openFloor, 0);
+    }
+    for (const Layer &layer : layers) {
+        setWorld(matrixTranslation(0, layer.height, 0));
+        m_device.setMaterial(floorMaterial(layer.alpha));
         m_device.drawFloorQuad();
+    }
+    if (openFloor) {
+        setWorld(Mat4::identity());
+        m_device.setMaterial(floorMaterial(combinedAlpha));
+        m_device.drawSubset(openFloor, 0);
+        m_device.releaseMesh(openFloor);
     }
 
     setWorld(matrixTranslation(0, m_settings.FloorY, 0));

@@ -2,6 +2,8 @@
 #include "scene/Device.h"
 #include "scene/SceneSettings.h"
 
+#include <vector>
+
 class ModelGeometry;
 
 // Draws the scene once: camera, light, the textured model, its mirror image under a
@@ -45,12 +47,14 @@ private:
     void setupCameraAndLight();
     void drawFloor();
     bool cameraAboveFloor() const;
+    Vec3 eyePosition() const;
     void drawShadow();
     void useTexture(TextureId texture);
     void useFaceTexture(int slot);
     void useFileMaterial(int mesh, int index);
     void draw(int mesh, std::initializer_list<int> parts);
     void lowerTo(int mesh, Vec3 &lowest) const;
+    void noteCorners(int mesh);
     void drawBoxModel(Vec3 &lowest);
     void drawCdModel(Vec3 &lowest);
     void drawCoverModel(const Mat4 &rotation, Vec3 &lowest);
@@ -64,4 +68,6 @@ private:
     Mat4 m_world = Mat4::identity();
     Mat4 m_view = Mat4::identity();
     bool m_skipInvisibleLayers = true;
+    // Corners of everything drawn before the floor in this frame (model and mirror).
+    std::vector<Vec3> m_drawnCorners;
 };

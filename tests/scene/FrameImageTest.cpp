@@ -171,14 +171,22 @@ TEST_F(FrameImageTest, FasterFrameMatchesTheReference)
         int reflectionLevel;
         std::uint32_t floorColour;
         int shadowStrength;
-    } cases[] = {{0, 100, 0x305070, 0}, {0, 0, 0x202020, 120}, {0, 200, 0xc08040, 254},
-                 {4, 90, 0x406040, 0},  {8, 30, 0x806060, 60}};
+        float cameraRotY, lightBright, lightY;
+    } cases[] = {
+        {0, 100, 0x305070, 0, -15, 1, 300},   {0, 0, 0x202020, 120, -15, 1, 300},
+        {0, 200, 0xc08040, 254, -15, 1, 300}, {4, 90, 0x406040, 0, -10, 1, 500},
+        {8, 30, 0x806060, 60, -20, 1, 300},   {2, 150, 0x101010, 0, -60, 0.3f, 40},
+        {5, 100, 0x204060, 30, -5, 0.6f, 450}, {7, 60, 0x0000ff, 0, -89, 1, 300},
+    };
     for (const auto &c : cases) {
         start(c.model);
         m_settings.ReflectionLevel = c.reflectionLevel;
         m_settings.FloorColor = c.floorColour;
         m_settings.BackColor = 0x102030;
         m_settings.ShadowStrength = c.shadowStrength;
+        m_settings.CameraRotY = c.cameraRotY;
+        m_settings.LightBright = c.lightBright;
+        m_settings.LightY = c.lightY;
         m_frame->setSkipInvisibleLayers(false);
         const QImage reference = capture();
         m_frame->setSkipInvisibleLayers(true);
@@ -188,8 +196,6 @@ TEST_F(FrameImageTest, FasterFrameMatchesTheReference)
     }
 }
 
-// Smoothing a transparent picture softens its edges into transparency: no pixel comes out
-// darker than the model's colour, as it would if the transparent black were blurred in.
 TEST(SmoothCapturedPicture, EdgesFadeIntoTransparencyNotBlack)
 {
     QImage picture(16, 16, QImage::Format_ARGB32);

@@ -291,3 +291,34 @@ TEST_F(FrameTest, InvisibleFloorLayersAreLeftOutOnlyWhenSeenFromAbove)
     render();
     EXPECT_EQ(m_device.floorDraws().size(), 27u);
 }
+
+// Seen from above, the open floor in front of which nothing stands is drawn as one mesh:
+// first with opacity 0 (before the single layers), then with the layers' combined
+// opacity; the mesh is handed back within the frame.
+TEST_F(FrameTest, OpenFloorIsOneCombinedLayer)
+{
+    choose(0);
+    const std::size_t meshesBefore = m_device.liveMeshes.size();
+    render();
+    EXPECT_EQ(m_device.liveMeshes.size(), meshesBefore);
+    std::vector<RecordingDevice::Draw> openFloor;
+    for (const auto &draw : m_device.draws) {
+        if (!draw.floorQuad && draw.mesh != m_geometry.mesh(0) && draw.mesh != m_geometry.proxy(0))
+            openFloor.push_back(draw);
+    }
+    ASSERT_EQ(openFloor.size(), 2u);
+    EXPECT_EQ(openFloor[0].material.diffuse.a, 0.0f);
+    const auto layers = m_device.floorDraws(); // the single layers, then the textured floor
+    float clear = 1;
+    for (std::size_t i = 0; i + 1 < layers.size(); ++i)
+        clear *= 1 - layers[i].material.diffuse.a;
+    EXPECT_NEAR(openFloor[1].material.diffuse.a, 1 - clear, 1e-5);
+    EXPECT_EQ(openFloor[1].stage, TextureStageMode::ModulateColourAndAlpha);
+
+    // The eye under the floor: every layer is drawn singly.
+    m_settings.CameraRotY = -180;
+    m_settings.CameraY = 100;
+    render();
+    for (const auto &draw : m_device.draws)
+        EXPECT_TRUE(draw.floorQuad || draw.mesh == m_geometry.mesh(0) || draw.mesh == m_geometry.proxy(0));
+}
