@@ -105,7 +105,8 @@ bool ModelGeometry::loadMesh(int index, const QString &fileName)
         reportFailure(QStringLiteral("the device could not make a mesh of %1").arg(fileName));
         return false;
     }
-    m_meshes[static_cast<std::size_t>(index)] = LoadedMesh{id, std::move(*data)};
+    const Vec3 low = data->boundsMin(), high = data->boundsMax();
+    m_meshes[static_cast<std::size_t>(index)] = LoadedMesh{id, std::move(*data), low, high};
     return true;
 }
 
@@ -199,9 +200,21 @@ Vec3 ModelGeometry::proxyCentre(int j) const
     return m_proxyCentres[static_cast<std::size_t>(j)];
 }
 
+std::optional<std::array<Vec3, 8>> ModelGeometry::corners(int k, const Mat4 &world) const
+{
+    if (k < 0 || k >= kMaxMeshes || !m_meshes[static_cast<std::size_t>(k)])
+        return std::nullopt;
+    const LoadedMesh &mesh = *m_meshes[static_cast<std::size_t>(k)];
+    return boxCorners(mesh.low, mesh.high, world);
+}
+
 std::array<Vec3, 8> ModelCorners(const MeshData &mesh, const Mat4 &world)
 {
-    const Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
+    return boxCorners(mesh.boundsMin(), mesh.boundsMax(), world);
+}
+
+std::array<Vec3, 8> boxCorners(const Vec3 &lo, const Vec3 &hi, const Mat4 &world)
+{
     std::array<Vec3, 8> corners;
     for (int i = 0; i < 8; ++i) {
         const Vec3 corner{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};

@@ -39,6 +39,9 @@ public:
     MeshId mesh(int k) const;
     // The mesh's data as loaded (bounds and materials), null when absent.
     const MeshData *meshData(int k) const;
+    // The eight bounding-box corners of mesh k under the world matrix (ModelCorners with
+    // the box worked out once at load); nullopt when the mesh is absent.
+    std::optional<std::array<Vec3, 8>> corners(int k, const Mat4 &world) const;
     // Material i of mesh k's file, null when there is none.
     const Material *material(int k, int i) const;
     // Shadow proxy j, 0 when absent.
@@ -57,6 +60,7 @@ private:
     struct LoadedMesh {
         MeshId id = 0;
         MeshData data;
+        Vec3 low, high; // bounding box
     };
     bool loadExtraTexture(const QString &fileName);
     bool loadMesh(int index, const QString &fileName);
@@ -79,3 +83,5 @@ private:
 // (x0,y1,z0), (x1,y1,z0), (x0,y0,z1), (x1,y0,z1), (x0,y1,z1), (x1,y1,z1), each
 // transformed by the world matrix as a point.
 std::array<Vec3, 8> ModelCorners(const MeshData &mesh, const Mat4 &world);
+// The same for a bounding box already known.
+std::array<Vec3, 8> boxCorners(const Vec3 &low, const Vec3 &high, const Mat4 &world);

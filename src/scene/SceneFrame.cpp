@@ -105,10 +105,10 @@ void SceneFrame::draw(int mesh, std::initializer_list<int> parts)
 
 void SceneFrame::lowerTo(int mesh, Vec3 &lowest) const
 {
-    const MeshData *data = m_geometry.meshData(mesh);
-    if (!data)
+    const std::optional<std::array<Vec3, 8>> corners = m_geometry.corners(mesh, m_world);
+    if (!corners)
         return;
-    for (const Vec3 &corner : ModelCorners(*data, m_world)) {
+    for (const Vec3 &corner : *corners) {
         if (corner.y < lowest.y)
             lowest = corner;
     }
@@ -116,10 +116,8 @@ void SceneFrame::lowerTo(int mesh, Vec3 &lowest) const
 
 void SceneFrame::noteCorners(int mesh)
 {
-    if (const MeshData *data = m_geometry.meshData(mesh)) {
-        const std::array<Vec3, 8> corners = ModelCorners(*data, m_world);
-        m_drawnCorners.insert(m_drawnCorners.end(), corners.begin(), corners.end());
-    }
+    if (const std::optional<std::array<Vec3, 8>> corners = m_geometry.corners(mesh, m_world))
+        m_drawnCorners.insert(m_drawnCorners.end(), corners->begin(), corners->end());
 }
 
 void SceneFrame::setupCameraAndLight()
@@ -341,8 +339,8 @@ void SceneFrame::drawBoxModel(Vec3 &lowest)
     draw(0, {0, 4});
     useTexture(m_settings.CurrentModel == 1 ? m_textures.faces[2] : 0);
     draw(0, {1, 3});
-    if (const MeshData *data = m_geometry.meshData(0)) {
-        const std::array<Vec3, 8> corners = ModelCorners(*data, m_world);
+    if (const std::optional<std::array<Vec3, 8>> found = m_geometry.corners(0, m_world)) {
+        const std::array<Vec3, 8> &corners = *found;
         lowest = corners[0];
         for (const Vec3 &corner : corners) {
             if (corner.y < lowest.y)
