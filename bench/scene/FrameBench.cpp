@@ -51,7 +51,7 @@ void renderFrames(benchmark::State &state, bool faster, int shadowLayers)
             return;
         }
         SceneFrame frame(*device.device(), settings, textures, geometry);
-        frame.setSkipInvisibleLayers(faster);
+        frame.setFasterPaths(faster);
         for (int i = 0; i < 3; ++i)
             frame.RenderFrame(); // let the floor height settle
         for (auto _ : state) {

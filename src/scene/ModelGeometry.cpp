@@ -52,6 +52,9 @@ void ModelGeometry::releaseMeshes()
             m_device->releaseMesh(proxy);
         proxy = 0;
     }
+    if (m_thinDisc && m_device)
+        m_device->releaseMesh(m_thinDisc);
+    m_thinDisc = 0;
     m_proxyCentres = {};
 }
 
@@ -161,6 +164,8 @@ bool ModelGeometry::BuildModelGeometry(int model)
     if (model == 4
         && !buildProxy(2, makeCylinderMesh(kDiscRadius, kDiscRadius, kDiscThickness, kDiscSegments, kDiscSegments), {}))
         return false;
+    if (model == 4)
+        m_thinDisc = m_device->createMesh(makeCylinderMesh(kDiscRadius, kDiscRadius, kDiscThickness, kDiscSegments, 1));
     return true;
 }
 

@@ -46,6 +46,9 @@ public:
     const Material *material(int k, int i) const;
     // Shadow proxy j, 0 when absent.
     MeshId proxy(int j) const;
+    // The CD's disc proxy with the same outline but one ring along its thickness (the
+    // shadow flattens it, so the 30 rings only cost vertex work); 0 when absent.
+    MeshId thinDiscProxy() const { return m_thinDisc; }
     // Where proxy j's source mesh is centred (its proxy is centred on the origin).
     Vec3 proxyCentre(int j) const;
     TextureId pagesTexture() const { return m_pagesTexture; }
@@ -76,6 +79,7 @@ private:
     std::array<MeshId, kMaxMeshes> m_proxies{};
     std::array<Vec3, kMaxMeshes> m_proxyCentres{};
     TextureId m_pagesTexture = 0;
+    MeshId m_thinDisc = 0;
     QString m_lastError;
 };
 

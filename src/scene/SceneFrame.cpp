@@ -208,7 +208,7 @@ void SceneFrame::drawFloor()
     // those layers can be left out without changing a pixel.
     const float s = static_cast<float>(m_settings.ReflectionLevel) / 255.0f;
     int firstLayer = 0;
-    const bool skip = m_skipInvisibleLayers && cameraAboveFloor();
+    const bool skip = m_fasterPaths && cameraAboveFloor();
     if (skip) {
         for (int i = 0; i < kFloorLayers; ++i) {
             if (floorLayerAlpha(i, m_settings.ReflectionLevel) >= 1.0f)
@@ -472,7 +472,10 @@ void SceneFrame::DrawShadowProxies()
     case 4: {
         drawProxy(0);
         setWorld(matrixRotationX(kDiscFlatAngle) * matrixTranslation(0, kCdShadowLift, m_settings.ModelParams[1]) * layer);
-        drawProxy(2);
+        if (m_fasterPaths && m_geometry.thinDiscProxy() && m_geometry.proxy(2))
+            m_device.drawSubset(m_geometry.thinDiscProxy(), 0);
+        else
+            drawProxy(2);
         setWorld(layer);
         setWorld(matrixTranslation(0, 0, kCdLidHingeZ) * matrixRotationX(sceneRadians(m_settings.ModelParams[0]))
                  * matrixTranslation(0, kCdShadowLift, -kCdLidPivotZ) * layer);

@@ -25,10 +25,12 @@ public:
     // caller restores afterwards).
     void DrawShadowProxies();
 
-    // Whether the frame may leave out floor layers that cannot change a pixel (see
-    // drawFloor). On by default; off draws every pass the plain way, which is the
+    // Whether the frame may take the faster paths that give the same picture: leaving
+    // out floor layers that cannot change a pixel, one combined layer for the open floor
+    // (drawFloor), and the CD's disc shadow from a disc not cut into rings along its
+    // 0.01 thickness. On by default; off draws every pass the plain way, which is the
     // reference the faster frame is checked against.
-    void setSkipInvisibleLayers(bool on) { m_skipInvisibleLayers = on; }
+    void setFasterPaths(bool on) { m_fasterPaths = on; }
 
     // The world transform last set.
     const Mat4 &world() const { return m_world; }
@@ -67,7 +69,7 @@ private:
     const ModelGeometry &m_geometry;
     Mat4 m_world = Mat4::identity();
     Mat4 m_view = Mat4::identity();
-    bool m_skipInvisibleLayers = true;
+    bool m_fasterPaths = true;
     // Corners of everything drawn before the floor in this frame (model and mirror).
     std::vector<Vec3> m_drawnCorners;
 };

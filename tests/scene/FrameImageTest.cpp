@@ -177,6 +177,7 @@ TEST_F(FrameImageTest, FasterFrameMatchesTheReference)
         {0, 200, 0xc08040, 254, -15, 1, 300}, {4, 90, 0x406040, 0, -10, 1, 500},
         {8, 30, 0x806060, 60, -20, 1, 300},   {2, 150, 0x101010, 0, -60, 0.3f, 40},
         {5, 100, 0x204060, 30, -5, 0.6f, 450}, {7, 60, 0x0000ff, 0, -89, 1, 300},
+        {4, 100, 0xffffff, 254, -30, 1, 200},
     };
     for (const auto &c : cases) {
         start(c.model);
@@ -187,9 +188,9 @@ TEST_F(FrameImageTest, FasterFrameMatchesTheReference)
         m_settings.CameraRotY = c.cameraRotY;
         m_settings.LightBright = c.lightBright;
         m_settings.LightY = c.lightY;
-        m_frame->setSkipInvisibleLayers(false);
+        m_frame->setFasterPaths(false);
         const QImage reference = capture();
-        m_frame->setSkipInvisibleLayers(true);
+        m_frame->setFasterPaths(true);
         const QImage faster = capture();
         EXPECT_LE(maxChannelDifference(reference, faster), 2) << "model " << c.model << " level " << c.reflectionLevel;
         TearDown();

@@ -101,7 +101,7 @@ TEST_F(FrameTest, SeventySevenShadowLayersAddUpToAFaintShadow)
 TEST_F(FrameTest, ReflectionLevelSpreadsAndThinsTheFloorLayers)
 {
     choose(0);
-    m_frame.setSkipInvisibleLayers(false);
+    m_frame.setFasterPaths(false);
     m_settings.ReflectionLevel = 255;
     render();
     auto floor = m_device.floorDraws();
@@ -223,7 +223,17 @@ TEST_F(FrameTest, CdDiscSlidesOutAndLidTurnsAboutItsHinge)
                                        * matrixTranslation(0, 3, -54) * model);
     EXPECT_EQ(lid[1].texture, m_textures.faces[0]);
     EXPECT_FLOAT_EQ(lid[0].material.diffuse.a, 0.3f); // the clear plastic of the file
+    // The disc's shadow: one ring along its thickness in the faster frame, the 30 x 30
+    // cylinder in the reference; the same outline either way.
+    EXPECT_EQ(m_device.drawsOf(m_geometry.thinDiscProxy()).size(), 77u);
+    const MeshData &thin = m_device.liveMeshes.at(m_geometry.thinDiscProxy());
+    const MeshData &fullDisc = m_device.liveMeshes.at(m_geometry.proxy(2));
+    EXPECT_LT(thin.vertices.size() * 5, fullDisc.vertices.size());
+    EXPECT_FLOAT_EQ(thin.boundsMax().x, fullDisc.boundsMax().x);
+    m_frame.setFasterPaths(false);
+    render();
     EXPECT_EQ(proxyDraws(2).size(), 77u);
+    EXPECT_TRUE(m_device.drawsOf(m_geometry.thinDiscProxy()).empty());
 }
 
 TEST_F(FrameTest, FacePicturesGoOnTheirParts)
