@@ -118,6 +118,10 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
 
 frmMain::~frmMain()
 {
+    // Children are hidden after this object's members are gone: the panel must not
+    // report its hiding to them.
+    if (m_panel)
+        disconnect(m_panel, nullptr, this, nullptr);
     m_pacer->shutDown();
     if (!m_unloaded)
         m_scene->ReleaseDevice();
