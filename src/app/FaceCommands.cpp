@@ -1,5 +1,6 @@
 #include "app/FaceCommands.h"
 
+#include "base/BusyPointer.h"
 #include "base/FileHelpers.h"
 #include "base/Prompts.h"
 #include "faces/widgets/FaceManager.h"
@@ -8,16 +9,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
-
-namespace {
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
-} // namespace
 
 FaceCommands::FaceCommands(Context context, QWidget *menuParent)
     : QObject(menuParent), m_context(std::move(context)), m_menu(new QMenu(menuParent))

@@ -7,6 +7,7 @@
 #include "app/frmPreferences.h"
 #include "app/WindowPlacement.h"
 #include "base/AppPaths.h"
+#include "base/BusyPointer.h"
 #include "base/FileHelpers.h"
 #include "base/Logging.h"
 #include "base/Prompts.h"
@@ -57,14 +58,6 @@ public:
 
 private:
     FaceManager &m_faces;
-};
-
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
 };
 
 } // namespace

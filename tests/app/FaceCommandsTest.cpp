@@ -1,5 +1,6 @@
 // Face commands in the real main window: pictures from files, clear, copy, the face
 // menu, and the face history around them, down to the textures the model draws with.
+#include "MainWindowFixture.h"
 #include "app/FaceCommands.h"
 #include "app/frmMain.h"
 #include "base/AppPaths.h"
@@ -22,16 +23,12 @@
 
 namespace {
 
-class FaceCommandsTest : public ::testing::Test {
+class FaceCommandsTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).clear();
-        paths = std::make_unique<AppPaths>(
-            AppPaths::underRoot(root.path()).withDataFolder(QStringLiteral(VANTREL_BUILD_DATA_DIR)));
-        window = std::make_unique<frmMain>(AppContext{*paths, settings, prompts});
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        MainWindowFixture::SetUp();
+        openWindow();
         faces = window->findChild<FaceManager *>(QStringLiteral("FM_Faces"));
         ASSERT_NE(faces, nullptr);
     }
@@ -53,11 +50,6 @@ protected:
     bool workTexture(int face) const { return WorkTextures(*paths).exists(face); }
     void click(const char *name) { QTest::mouseClick(window->findChild<QWidget *>(QString::fromLatin1(name)), Qt::LeftButton); }
 
-    QTemporaryDir root;
-    std::unique_ptr<AppPaths> paths;
-    SettingsStore settings;
-    ScriptedPrompts prompts;
-    std::unique_ptr<frmMain> window;
     FaceManager *faces = nullptr;
 };
 

@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "app/frmMain.h"
 #include "scene/panel/CoverScene.h"
 #include "app/WindowPlacement.h"
@@ -18,15 +19,8 @@
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).clear();
-        paths = std::make_unique<AppPaths>(
-            AppPaths::underRoot(root.path()).withDataFolder(QStringLiteral(VANTREL_BUILD_DATA_DIR)));
-    }
-
     std::unique_ptr<frmMain> open()
     {
         auto window = std::make_unique<frmMain>(AppContext{*paths, settings, prompts});
@@ -46,10 +40,6 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
 
-    QTemporaryDir root;
-    std::unique_ptr<AppPaths> paths;
-    SettingsStore settings;
-    ScriptedPrompts prompts;
 };
 
 bool checked(const frmMain &window, const char *name)

@@ -1,5 +1,6 @@
 // The 3D view panel inside the real main window: real OpenGL (llvmpipe under Xvfb),
 // the shipped meshes, controls found by their names and driven like a user would.
+#include "MainWindowFixture.h"
 #include "app/FacePanel.h"
 #include "app/frmMain.h"
 #include "base/AppPaths.h"
@@ -25,26 +26,15 @@
 
 namespace {
 
-class Panel3DTest : public ::testing::Test {
+class Panel3DTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).clear();
-        paths = std::make_unique<AppPaths>(
-            AppPaths::underRoot(root.path()).withDataFolder(QStringLiteral(VANTREL_BUILD_DATA_DIR)));
-        window = std::make_unique<frmMain>(AppContext{*paths, settings, prompts});
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        MainWindowFixture::SetUp();
+        openWindow();
         ASSERT_TRUE(prompts.messages.isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
     }
 
-    template <typename T>
-    T *find(const QString &name) const
-    {
-        T *widget = window->findChild<T *>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
     SliderWidget *slider(int i) const { return find<SliderWidget>(QStringLiteral("Pic_Slider_%1").arg(i)); }
     QLineEdit *numberBox(int i) const { return find<QLineEdit>(QStringLiteral("Txt_ControlFactor_%1").arg(i)); }
     SceneSettings &scene() { return window->scene().settings(); }
@@ -72,11 +62,6 @@ protected:
         QTest::keyClick(box, Qt::Key_Return);
     }
 
-    QTemporaryDir root;
-    std::unique_ptr<AppPaths> paths;
-    SettingsStore settings;
-    ScriptedPrompts prompts;
-    std::unique_ptr<frmMain> window;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The preferences dialog opened from the main window's menu: what it shows on a first
 // run, what "&OK" stores (and silently does not), the folder browser, and the template
 // index following a new template folder.
+#include "MainWindowFixture.h"
 #include "app/frmMain.h"
 #include "app/frmPreferences.h"
 #include "base/AppPaths.h"
@@ -25,16 +26,12 @@
 
 namespace {
 
-class PreferencesTest : public ::testing::Test {
+class PreferencesTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        store().clear();
-        paths = std::make_unique<AppPaths>(
-            AppPaths::underRoot(root.path()).withDataFolder(QStringLiteral(VANTREL_BUILD_DATA_DIR)));
-        window = std::make_unique<frmMain>(AppContext{*paths, settings, prompts});
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        MainWindowFixture::SetUp();
+        openWindow();
     }
 
     static QSettings store() { return QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")); }
@@ -79,11 +76,6 @@ protected:
         QTest::keyClicks(folderBox(d), text);
     }
 
-    QTemporaryDir root;
-    std::unique_ptr<AppPaths> paths;
-    SettingsStore settings;
-    ScriptedPrompts prompts;
-    std::unique_ptr<frmMain> window;
 };
 
 } // namespace

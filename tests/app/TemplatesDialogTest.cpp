@@ -1,6 +1,7 @@
 // The templates dialog in the real main window: saving the faces under a name, putting
 // a template back on the faces (pictures, work textures, names, model textures and
 // history), overwriting, deleting, the preview and the dialog's messages.
+#include "MainWindowFixture.h"
 #include "app/frmMain.h"
 #include "base/AppPaths.h"
 #include "base/Settings.h"
@@ -30,16 +31,12 @@
 
 namespace {
 
-class TemplatesDialogTest : public ::testing::Test {
+class TemplatesDialogTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).clear();
-        paths = std::make_unique<AppPaths>(
-            AppPaths::underRoot(root.path()).withDataFolder(QStringLiteral(VANTREL_BUILD_DATA_DIR)));
-        window = std::make_unique<frmMain>(AppContext{*paths, settings, prompts});
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        MainWindowFixture::SetUp();
+        openWindow();
         faces = window->findChild<FaceManager *>(QStringLiteral("FM_Faces"));
         ASSERT_NE(faces, nullptr);
     }
@@ -127,11 +124,6 @@ protected:
     bool workTexture(int face) const { return WorkTextures(*paths).exists(face); }
     TextureId faceTexture(int face) { return window->scene().sceneDevice().textures().faces.at(face - 1); }
 
-    QTemporaryDir root;
-    std::unique_ptr<AppPaths> paths;
-    SettingsStore settings;
-    ScriptedPrompts prompts;
-    std::unique_ptr<frmMain> window;
     FaceManager *faces = nullptr;
 };
 

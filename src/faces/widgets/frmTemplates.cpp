@@ -1,5 +1,6 @@
 #include "faces/widgets/frmTemplates.h"
 
+#include "base/BusyPointer.h"
 #include "base/Logging.h"
 #include "faces/TemplateActions.h"
 #include "faces/TemplateLibrary.h"
@@ -20,14 +21,6 @@
 #include <cmath>
 
 namespace {
-
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
 
 constexpr int kNameMaxLength = 50;
 

@@ -1,6 +1,7 @@
 #include "scene/panel/frm3DPanel.h"
 
 #include "base/AppPaths.h"
+#include "base/BusyPointer.h"
 #include "base/FileHelpers.h"
 #include "base/Prompts.h"
 #include "base/Settings.h"
@@ -32,15 +33,6 @@
 namespace {
 
 const QString kSaveErrorText = QStringLiteral("An error has ocurred while trying to save the image.");
-
-// Busy pointer for the length of a command.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
 
 // Depth divisor of "&Bitmap settings" per model. The box set's back is as deep as a box
 // side is wide, so it takes the boxes' divisor.

@@ -1,0 +1,48 @@
+#pragma once
+#include "app/frmMain.h"
+#include "base/AppPaths.h"
+#include "base/Settings.h"
+#include "support/ScriptedPrompts.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// A real main window on fresh settings, with every folder in a temporary folder, the
+// shipped meshes as data and ScriptedPrompts answering its boxes and dialogs.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).clear();
+        paths = std::make_unique<AppPaths>(
+            AppPaths::underRoot(root.path()).withDataFolder(QStringLiteral(VANTREL_BUILD_DATA_DIR)));
+    }
+
+    // Opens the main window (with the default OpenGL device unless a factory is given).
+    frmMain &openWindow(DeviceFactory deviceFactory = {})
+    {
+        window = std::make_unique<frmMain>(AppContext{*paths, settings, prompts}, std::move(deviceFactory));
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return *window;
+    }
+
+    template <typename T>
+    T *find(const QString &name) const
+    {
+        T *widget = window->findChild<T *>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+
+    QTemporaryDir root;
+    std::unique_ptr<AppPaths> paths;
+    SettingsStore settings;
+    ScriptedPrompts prompts;
+    std::unique_ptr<frmMain> window;
+};
