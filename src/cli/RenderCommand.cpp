@@ -6,6 +6,7 @@
 #include "base/AppPaths.h"
 #include "base/Prompts.h"
 #include "base/Settings.h"
+#include "faces/TemplateActions.h"
 #include "imaging/ImageFiles.h"
 #include "scene/Catalogue.h"
 #include "scene/ModelGeometry.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +37,7 @@ constexpr int kMaximumRepeat = 100000;
 struct RenderRequest {
     const CoverModel *model = nullptr;
     std::map<int, QString> faces;             // face number -> picture file
+    QString library, templateName;            // faces from a template (--face wins)
     std::vector<std::pair<QString, QString>> sets; // KEY, VALUE in the order given
     int smoothness = 0;
     int size = kDefaultSize;
@@ -117,7 +120,8 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
         static const QStringList withValue = {QStringLiteral("--model"), QStringLiteral("--face"),
                                               QStringLiteral("--set"),   QStringLiteral("--smooth"),
                                               QStringLiteral("--size"),  QStringLiteral("--quality"),
-                                              QStringLiteral("--repeat")};
+                                              QStringLiteral("--repeat"), QStringLiteral("--library"),
+                                              QStringLiteral("--template")};
         if (!withValue.contains(argument))
             return QStringLiteral("unknown option %1").arg(argument);
         if (i + 1 >= arguments.size())
@@ -134,6 +138,10 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
             if (equals <= 0 || !face || equals + 1 >= value.size())
                 return QStringLiteral("--face takes N=FILE with N a face number, not \"%1\"").arg(value);
             request.faces[*face] = value.mid(equals + 1);
+        } else if (argument == QLatin1String("--library")) {
+            request.library = value;
+        } else if (argument == QLatin1String("--template")) {
+            request.templateName = value;
         } else if (argument == QLatin1String("--set")) {
             const int equals = value.indexOf(QLatin1Char('='));
             if (equals <= 0)
@@ -163,6 +171,8 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
     }
     if (!request.model)
         return QStringLiteral("--model is required");
+    if (request.library.isEmpty() != request.templateName.isEmpty())
+        return QStringLiteral("--library and --template go together");
     if (positional.size() != 1)
         return QStringLiteral("give exactly one output file (got %1)").arg(positional.size());
     request.output = positional.first();
@@ -255,6 +265,19 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
     SceneSettings settings;
     if (const std::optional<QString> problem = buildSettings(request, settings))
         return cliFail(err, *problem);
+
+    // A template's faces fill the model's slots (as assigning it in the program does);
+    // faces given with --face take their place.
+    QTemporaryDir templateFolder;
+    if (!request.templateName.isEmpty()) {
+        const ExtractedFaces extracted = extractTemplateFaces(request.library, request.templateName, templateFolder.path());
+        if (!extracted.error.isEmpty())
+            return cliFail(err, extracted.error);
+        for (auto it = extracted.files.cbegin(); it != extracted.files.cend(); ++it) {
+            if (it.key() <= static_cast<int>(request.model->faces.size()))
+                request.faces.try_emplace(it.key(), it.value());
+        }
+    }
 
     std::map<int, QImage> pictures;
     for (const auto &[face, file] : request.faces) {

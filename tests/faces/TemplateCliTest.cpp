@@ -132,3 +132,44 @@ TEST_F(TemplateCliTest, ExtractWritesCheckedNamesOnly)
     expectRefused({QStringLiteral("save"), library(), QStringLiteral("More")});
     expectRefused({QStringLiteral("delete"), library(), QStringLiteral("Hostile")});
 }
+
+TEST(RenderFromTemplate, TheTemplatesFacesGoOnTheModel)
+{
+    QTemporaryDir root;
+    const QString red = root.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(solidPicture(35, 40, Qt::red).save(red));
+    const QString library = root.filePath(QStringLiteral("Templates.tpl"));
+    auto cli = [](const QStringList &arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VANTREL_BIN_DIR "/vantrel-cli"), arguments);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return CliRun{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                      QString::fromUtf8(process.readAllStandardError())};
+    };
+    ASSERT_EQ(cli({QStringLiteral("template"), QStringLiteral("save"), library, QStringLiteral("Shot"),
+                   QStringLiteral("--face"), QStringLiteral("1=") + red})
+                  .exitCode,
+              0);
+
+    const QString out = root.filePath(QStringLiteral("shot.png"));
+    const CliRun rendered = cli({QStringLiteral("render"), QStringLiteral("--model"), QStringLiteral("0"),
+                                 QStringLiteral("--library"), library, QStringLiteral("--template"), QStringLiteral("Shot"),
+                                 QStringLiteral("--size"), QStringLiteral("96"), out});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err.toStdString();
+    const QColor centre = averageColour(QImage(out), QRect(44, 44, 8, 8));
+    EXPECT_GT(centre.red(), 150);
+    EXPECT_LT(centre.green(), 80);
+
+    const QString missing = root.filePath(QStringLiteral("none.png"));
+    for (const QStringList &bad : {QStringList{QStringLiteral("--template"), QStringLiteral("Nope")},
+                                   QStringList{QStringLiteral("--library"), library}}) {
+        const CliRun refused = cli(QStringList{QStringLiteral("render"), QStringLiteral("--model"), QStringLiteral("0"),
+                                               QStringLiteral("--library"), library} + bad + QStringList{missing});
+        EXPECT_EQ(refused.exitCode, 1) << bad.join(u' ').toStdString();
+        EXPECT_EQ(refused.err.count(u'\n'), 1) << refused.err.toStdString();
+        EXPECT_FALSE(QFile::exists(missing));
+    }
+}
