@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 TEST(SizeText, UnitsAndCutDecimals)
@@ -95,15 +94,16 @@ TEST(MakeTempFileName, EmptyFolderMeansSystemTemp)
     EXPECT_TRUE(QFile::remove(name));
 }
 
-TEST(MakeTempFileName, UnwritableFolderFails)
+TEST(MakeTempFileName, AFolderThatCannotHoldFilesFails)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root can write everywhere";
+    // A "folder" that is really a file cannot take a work file, even for root.
     QTemporaryDir dir;
-    ::chmod(QFile::encodeName(dir.path()).constData(), 0500);
+    const QString file = dir.filePath(QStringLiteral("plain.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
     QString name;
-    EXPECT_FALSE(MakeTempFileName(dir.path(), QStringLiteral("BI"), 0, name));
-    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    EXPECT_FALSE(MakeTempFileName(file, QStringLiteral("BI"), 0, name));
 }
 
 #include "base/Prompts.h"
