@@ -242,3 +242,17 @@ TEST_F(Panel3DTest, AnIdleViewDrawsNoFrames)
     typeInto(numberBox(3), QStringLiteral("10"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->scene().framesDrawn() > settled; }, 5000));
 }
+
+TEST_F(Panel3DTest, FramesAreOpaqueEvenWhereAMaterialIsTransparent)
+{
+    open3DView();
+    chooseModel(5); // "Special Report": its rings have a material alpha of 0
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->scene().needsFrame(); }, 10000));
+    const QImage frame = window->scene().lastFrame();
+    ASSERT_FALSE(frame.isNull());
+    bool opaque = true;
+    for (int y = 0; y < frame.height() && opaque; ++y)
+        for (int x = 0; x < frame.width() && opaque; ++x)
+            opaque = qAlpha(frame.pixel(x, y)) == 255;
+    EXPECT_TRUE(opaque);
+}

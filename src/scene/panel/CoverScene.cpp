@@ -1,6 +1,7 @@
 #include "scene/panel/CoverScene.h"
 
 #include "base/AppPaths.h"
+#include "scene/SceneCapture.h"
 #include "scene/SceneFrame.h"
 
 CoverScene::CoverScene(const AppPaths &paths, Prompts &prompts)
@@ -47,7 +48,7 @@ bool CoverScene::renderIfNeeded()
     const float floorBefore = m_settings.FloorY;
     const float cameraBefore = m_settings.CameraY;
     SceneFrame(*device, m_settings, m_device.textures(), *m_geometry).RenderFrame();
-    m_lastFrame = device->readBack();
+    m_lastFrame = opaqueFrame(device->readBack());
     ++m_framesDrawn;
     // Each frame places the floor under the model as the previous one left it, so a
     // change of the model's height takes one more frame to show; draw until it settles.
