@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QSize>
 #include <cstdint>
+#include <vector>
 
 // The operations the scene draws with. GlDevice renders them with OpenGL into an
 // offscreen target; RecordingDevice records them for tests. The semantics are those of
@@ -45,6 +46,22 @@ struct PointLight {
     friend bool operator==(const PointLight &, const PointLight &) = default;
 };
 
+// One piece of a layer stack: part `part` of `mesh`, placed by `transform` times the
+// layer's world transform (or by the layer's world alone when `relative` is false).
+struct StackPiece {
+    MeshId mesh = 0;
+    int part = 0;
+    bool relative = false;
+    Mat4 transform = Mat4::identity();
+};
+
+// One layer of a stack: its world transform and the alpha that replaces the material's
+// diffuse alpha for this layer (0..1 as drawn; the lighting limits it).
+struct StackLayer {
+    Mat4 world;
+    float alpha = 0;
+};
+
 class Device {
 public:
     virtual ~Device() = default;
@@ -72,6 +89,14 @@ public:
     virtual void drawSubset(MeshId mesh, int part) = 0;
     // The 5000 x 5000 floor square in the plane y = 0 whose texture repeats 100 times.
     virtual void drawFloorQuad() = 0;
+    // Draws a stack of translucent copies of the same pieces: for each layer in order, each
+    // piece in order, exactly as setTransform(World, piece.transform x layer.world), a
+    // material equal to the current one but with diffuse alpha = layer.alpha, and
+    // drawSubset(piece.mesh, piece.part) would, with the current texture, stage, culling
+    // and blending. The picture is the same as those separate draws; a device may draw
+    // the whole stack at once. Afterwards the world transform and material are those of
+    // the last piece drawn, as if they had been set one by one.
+    virtual void drawLayerStack(const std::vector<StackPiece> &pieces, const std::vector<StackLayer> &layers) = 0;
 
     // Textures from pictures; mipmapped textures get a full chain of reduced copies.
     // Returns 0 when the picture is null or the device cannot make it.

@@ -301,14 +301,39 @@ void SceneFrame::drawShadow()
     // Each layer sits a little higher and is a little smaller than the one before, and
     // the upper (smaller) layers are the more opaque: the stack reads as a soft edge.
     const int layers = m_settings.ShadowSmooth;
-    for (int i = 1; i <= layers; ++i) {
+    auto nextLayer = [&](int i) {
         const float shrink = 1.0f - static_cast<float>(i - 1) / 15000.0f;
         layerWorld = layerWorld * matrixTranslation(0, static_cast<float>(i) / 1000.0f, 0)
             * matrixScaling(shrink, 1, shrink);
-        setWorld(layerWorld);
+    };
+    auto shadeOf = [&](int i) {
         Material shade;
         shade.diffuse = shade.ambient = {0, 0, 0, shadowLayerAlpha(i, layers, m_settings.ShadowStrength)};
-        m_device.setMaterial(shade);
+        return shade;
+    };
+
+    if (m_fasterPaths) {
+        // The same layers, handed to the device as one stack: it may draw them all at
+        // once, in the same order, which is where most of a frame's draw calls were.
+        std::vector<StackLayer> stack;
+        stack.reserve(static_cast<std::size_t>(std::max(layers, 0)));
+        for (int i = 1; i <= layers; ++i) {
+            nextLayer(i);
+            stack.push_back({layerWorld, shadeOf(i).diffuse.a});
+        }
+        const std::vector<StackPiece> pieces = shadowPieces();
+        if (stack.empty() || pieces.empty())
+            return;
+        m_device.setMaterial(shadeOf(1));
+        m_device.drawLayerStack(pieces, stack);
+        m_world = layerWorld;
+        return;
+    }
+
+    for (int i = 1; i <= layers; ++i) {
+        nextLayer(i);
+        setWorld(layerWorld);
+        m_device.setMaterial(shadeOf(i));
         DrawShadowProxies();
         m_world = layerWorld;
     }
@@ -367,14 +392,29 @@ void SceneFrame::drawCoverModel(const Mat4 &rotation, Vec3 &lowest)
     ring.specular = {0.2f, 0.2f, 0.2f, 0.2f};
     ring.power = 0.1f;
     useTexture(0);
+    // The faster frame hands the rings to the device as one stack of the same draws.
+    const MeshId ringMesh = m_geometry.mesh(1);
+    std::vector<StackLayer> rings;
     for (int i = 1; static_cast<float>(i) <= m_settings.ScaleY * 33 - 1; ++i) {
-        setWorld(matrixScaling(m_settings.ScaleZ, 1, m_settings.ScaleZ)
-                 * matrixTranslation(-m_settings.ScaleX * kRingX,
-                                     kRingPitch * static_cast<float>(i) - 50 * m_settings.ScaleY, 0)
-                 * rotation);
-        m_device.setMaterial(ring);
-        draw(1, {0});
+        const Mat4 world = matrixScaling(m_settings.ScaleZ, 1, m_settings.ScaleZ)
+            * matrixTranslation(-m_settings.ScaleX * kRingX, kRingPitch * static_cast<float>(i) - 50 * m_settings.ScaleY, 0)
+            * rotation;
+        if (m_fasterPaths) {
+            m_world = world;
+            if (ringMesh) {
+                noteCorners(1);
+                rings.push_back({world, ring.diffuse.a});
+            }
+        } else {
+            setWorld(world);
+            m_device.setMaterial(ring);
+            draw(1, {0});
+        }
         lowerTo(1, lowest);
+    }
+    if (!rings.empty()) {
+        m_device.setMaterial(ring);
+        m_device.drawLayerStack({StackPiece{ringMesh, 0}}, rings);
     }
 }
 
@@ -463,23 +503,39 @@ void SceneFrame::drawBoxSetModel(Vec3 &lowest)
 void SceneFrame::DrawShadowProxies()
 {
     const Mat4 layer = m_world;
-    auto drawProxy = [&](int j) {
-        if (const MeshId id = m_geometry.proxy(j))
-            m_device.drawSubset(id, 0);
+    for (const StackPiece &piece : shadowPieces()) {
+        setWorld(piece.relative ? piece.transform * layer : layer);
+        m_device.drawSubset(piece.mesh, piece.part);
+    }
+}
+
+std::vector<StackPiece> SceneFrame::shadowPieces() const
+{
+    std::vector<StackPiece> pieces;
+    auto add = [&](MeshId id, std::optional<Mat4> transform = std::nullopt) {
+        if (!id)
+            return;
+        StackPiece piece;
+        piece.mesh = id;
+        piece.part = 0;
+        piece.relative = transform.has_value();
+        if (transform)
+            piece.transform = *transform;
+        pieces.push_back(piece);
     };
 
     switch (m_settings.CurrentModel) {
     case 4: {
-        drawProxy(0);
-        setWorld(matrixRotationX(kDiscFlatAngle) * matrixTranslation(0, kCdShadowLift, m_settings.ModelParams[1]) * layer);
+        add(m_geometry.proxy(0));
+        // The disc lies flat where it has slid out to; the lid's shadow turns with the lid.
+        const Mat4 disc = matrixRotationX(kDiscFlatAngle) * matrixTranslation(0, kCdShadowLift, m_settings.ModelParams[1]);
         if (m_fasterPaths && m_geometry.thinDiscProxy() && m_geometry.proxy(2))
-            m_device.drawSubset(m_geometry.thinDiscProxy(), 0);
+            add(m_geometry.thinDiscProxy(), disc);
         else
-            drawProxy(2);
-        setWorld(layer);
-        setWorld(matrixTranslation(0, 0, kCdLidHingeZ) * matrixRotationX(sceneRadians(m_settings.ModelParams[0]))
-                 * matrixTranslation(0, kCdShadowLift, -kCdLidPivotZ) * layer);
-        drawProxy(1);
+            add(m_geometry.proxy(2), disc);
+        add(m_geometry.proxy(1), matrixTranslation(0, 0, kCdLidHingeZ)
+                * matrixRotationX(sceneRadians(m_settings.ModelParams[0]))
+                * matrixTranslation(0, kCdShadowLift, -kCdLidPivotZ));
         break;
     }
     case 8: {
@@ -487,22 +543,20 @@ void SceneFrame::DrawShadowProxies()
         // same depth scaling), and each book shown gets the book's proxy at its place.
         const int books = bookCount();
         const Vec3 boxCentre = m_geometry.proxyCentre(0);
-        setWorld(matrixTranslation(boxCentre.x, boxCentre.y, boxCentre.z) * matrixTranslation(0, 0, kBoxSetDepth)
-                 * matrixScaling(1, 1, static_cast<float>(books) / 4.0f) * matrixTranslation(0, 0, -kBoxSetDepth)
-                 * layer);
-        drawProxy(0);
+        add(m_geometry.proxy(0), matrixTranslation(boxCentre.x, boxCentre.y, boxCentre.z)
+                * matrixTranslation(0, 0, kBoxSetDepth) * matrixScaling(1, 1, static_cast<float>(books) / 4.0f)
+                * matrixTranslation(0, 0, -kBoxSetDepth));
         const Vec3 bookCentre = m_geometry.proxyCentre(1);
         for (int m = 1; m <= books; ++m) {
-            setWorld(matrixTranslation(bookCentre.x, bookCentre.y, bookCentre.z)
-                     * matrixTranslation(m_settings.ModelParams[static_cast<std::size_t>(m)] - kBookX, kBookY,
-                                         kBookPitch * static_cast<float>(m) + kBookFirstZ)
-                     * layer);
-            drawProxy(1);
+            add(m_geometry.proxy(1), matrixTranslation(bookCentre.x, bookCentre.y, bookCentre.z)
+                    * matrixTranslation(m_settings.ModelParams[static_cast<std::size_t>(m)] - kBookX, kBookY,
+                                        kBookPitch * static_cast<float>(m) + kBookFirstZ));
         }
         break;
     }
     default:
-        drawProxy(0);
+        add(m_geometry.proxy(0));
         break;
     }
+    return pieces;
 }

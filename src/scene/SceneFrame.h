@@ -27,9 +27,10 @@ public:
 
     // Whether the frame may take the faster paths that give the same picture: leaving
     // out floor layers that cannot change a pixel, one combined layer for the open floor
-    // (drawFloor), and the CD's disc shadow from a disc not cut into rings along its
-    // 0.01 thickness. On by default; off draws every pass the plain way, which is the
-    // reference the faster frame is checked against.
+    // (drawFloor), the CD's disc shadow from a disc not cut into rings along its 0.01
+    // thickness, and the shadow layers handed to the device as one stack. On by default;
+    // off draws every pass the plain way, which is the reference the faster frame is
+    // checked against.
     void setFasterPaths(bool on) { m_fasterPaths = on; }
 
     // The world transform last set.
@@ -51,6 +52,8 @@ private:
     bool cameraAboveFloor() const;
     Vec3 eyePosition() const;
     void drawShadow();
+    // The shadow proxies DrawShadowProxies draws, each placed relative to a layer.
+    std::vector<StackPiece> shadowPieces() const;
     void useTexture(TextureId texture);
     void useFaceTexture(int slot);
     void useFileMaterial(int mesh, int index);

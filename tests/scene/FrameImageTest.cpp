@@ -162,8 +162,9 @@ TEST_F(FrameImageTest, TransparentCaptureKeepsModelAndShadowOnly)
     EXPECT_EQ(m_settings.BackColor, kWhite);
 }
 
-// The frame that leaves out invisible floor layers must give the picture of the frame
-// that draws every pass, within 2 levels per channel.
+// The frame that takes the faster paths (invisible floor layers left out, the open floor
+// as one layer, the shadow layers and the report's rings drawn as stacks) must give the
+// picture of the frame that draws every pass, within 2 levels per channel.
 TEST_F(FrameImageTest, FasterFrameMatchesTheReference)
 {
     const struct {
@@ -172,19 +173,30 @@ TEST_F(FrameImageTest, FasterFrameMatchesTheReference)
         std::uint32_t floorColour;
         int shadowStrength;
         float cameraRotY, lightBright, lightY;
+        int shadowLayers = 77;
+        bool shippedMeshes = false;
     } cases[] = {
         {0, 100, 0x305070, 0, -15, 1, 300},   {0, 0, 0x202020, 120, -15, 1, 300},
         {0, 200, 0xc08040, 254, -15, 1, 300}, {4, 90, 0x406040, 0, -10, 1, 500},
         {8, 30, 0x806060, 60, -20, 1, 300},   {2, 150, 0x101010, 0, -60, 0.3f, 40},
         {5, 100, 0x204060, 30, -5, 0.6f, 450}, {7, 60, 0x0000ff, 0, -89, 1, 300},
         {4, 100, 0xffffff, 254, -30, 1, 200},
+        // Shadow stacks: one layer and 200, faint to nearly black, on the fixture meshes
+        // and on the shipped ones (the CD's three proxies, the report's rings, the box
+        // set's box and books).
+        {0, 100, 0xffffff, 200, -15, 1, 300, 200}, {3, 100, 0xffffff, 254, -15, 1, 300, 1},
+        {4, 60, 0xe0e0e0, 0, -25, 1, 300, 200},    {5, 100, 0xffffff, 254, -20, 1, 300, 200},
+        {8, 100, 0xffffff, 200, -25, 1, 300, 200}, {4, 60, 0xe0e0e0, 254, -25, 1, 300, 200, true},
+        {4, 60, 0xe0e0e0, 0, -25, 1, 300, 1, true}, {5, 100, 0xffffff, 200, -20, 1, 300, 200, true},
+        {8, 100, 0xffffff, 254, -25, 1, 300, 200, true}, {8, 100, 0xffffff, 0, -25, 1, 300, 77, true},
     };
     for (const auto &c : cases) {
-        start(c.model);
+        start(c.model, c.shippedMeshes ? QStringLiteral(VANTREL_BUILD_DATA_DIR) : QString());
         m_settings.ReflectionLevel = c.reflectionLevel;
         m_settings.FloorColor = c.floorColour;
         m_settings.BackColor = 0x102030;
         m_settings.ShadowStrength = c.shadowStrength;
+        m_settings.ShadowSmooth = static_cast<std::int16_t>(c.shadowLayers);
         m_settings.CameraRotY = c.cameraRotY;
         m_settings.LightBright = c.lightBright;
         m_settings.LightY = c.lightY;
@@ -192,7 +204,9 @@ TEST_F(FrameImageTest, FasterFrameMatchesTheReference)
         const QImage reference = capture();
         m_frame->setFasterPaths(true);
         const QImage faster = capture();
-        EXPECT_LE(maxChannelDifference(reference, faster), 2) << "model " << c.model << " level " << c.reflectionLevel;
+        EXPECT_LE(maxChannelDifference(reference, faster), 2)
+            << "model " << c.model << " level " << c.reflectionLevel << " strength " << c.shadowStrength << " layers "
+            << c.shadowLayers << (c.shippedMeshes ? " shipped" : "");
         TearDown();
     }
 }

@@ -332,3 +332,66 @@ TEST_F(FrameTest, OpenFloorIsOneCombinedLayer)
     for (const auto &draw : m_device.draws)
         EXPECT_TRUE(draw.floorQuad || draw.mesh == m_geometry.mesh(0) || draw.mesh == m_geometry.proxy(0));
 }
+
+// The faster frame hands the shadow layers (and the report's rings) to the device as
+// stacks; drawn out, a stack must be exactly the reference frame's separate draws: same
+// meshes in the same order, the same world matrices bit for bit, the same alphas.
+TEST_F(FrameTest, StackedDrawsAreTheReferenceDrawsInTheirOrder)
+{
+    const struct {
+        int model;
+        int layers;
+        int strength;
+        int stacks; // per faster frame: the shadow, plus the rings and their mirror image
+    } cases[] = {
+        {0, 77, 0, 1}, {0, 1, 254, 1}, {4, 200, 200, 1}, {4, 1, 0, 1}, {5, 77, 254, 3}, {8, 200, 0, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "model " << c.model << ", " << c.layers << " layers");
+        choose(c.model);
+        m_settings.ShadowSmooth = static_cast<std::int16_t>(c.layers);
+        m_settings.ShadowStrength = c.strength;
+        // The disc's shadow is a thinner mesh in the faster frame, in the same place.
+        const MeshId disc = m_geometry.proxy(2);
+        const MeshId thinDisc = m_geometry.thinDiscProxy();
+        auto stackable = [&] {
+            std::vector<RecordingDevice::Draw> draws;
+            for (RecordingDevice::Draw draw : m_device.draws) {
+                if (draw.floorQuad)
+                    continue;
+                if (thinDisc && draw.mesh == thinDisc)
+                    draw.mesh = disc;
+                const bool ring = c.model == 5 && draw.mesh == m_geometry.mesh(1);
+                if (ring || draw.mesh == m_geometry.proxy(0) || draw.mesh == m_geometry.proxy(1) || (disc && draw.mesh == disc))
+                    draws.push_back(draw);
+            }
+            return draws;
+        };
+        m_frame.setFasterPaths(false);
+        m_frame.RenderFrame(); // settles the floor height
+        render();
+        const std::vector<RecordingDevice::Draw> reference = stackable();
+        const float referenceFloor = m_settings.FloorY;
+        EXPECT_EQ(m_device.layerStacks, 0);
+
+        m_frame.setFasterPaths(true);
+        render();
+        const std::vector<RecordingDevice::Draw> faster = stackable();
+        EXPECT_EQ(m_device.layerStacks, c.stacks);
+        EXPECT_FLOAT_EQ(m_settings.FloorY, referenceFloor);
+        ASSERT_EQ(faster.size(), reference.size());
+        ASSERT_GE(reference.size(), static_cast<std::size_t>(c.layers));
+        for (std::size_t i = 0; i < reference.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "draw " << i);
+            EXPECT_EQ(faster[i].mesh, reference[i].mesh);
+            EXPECT_EQ(faster[i].part, reference[i].part);
+            EXPECT_TRUE(faster[i].world == reference[i].world);
+            EXPECT_EQ(faster[i].material.diffuse.a, reference[i].material.diffuse.a);
+            EXPECT_EQ(faster[i].material.diffuse.r, reference[i].material.diffuse.r);
+            EXPECT_EQ(faster[i].material.specular.r, reference[i].material.specular.r);
+            EXPECT_EQ(faster[i].texture, reference[i].texture);
+            EXPECT_EQ(faster[i].blend, reference[i].blend);
+            EXPECT_EQ(faster[i].cull, reference[i].cull);
+        }
+    }
+}

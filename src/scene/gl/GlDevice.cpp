@@ -7,6 +7,9 @@
 #include "scene/gl/MipChain.h"
 #include "scene/gl/QtGlContext.h"
 
+#include <algorithm>
+#include <array>
+#include <map>
 #include <cstddef>
 #include <optional>
 #include <unordered_map>
@@ -78,12 +81,37 @@ Mat4 transposed(const Mat4 &m)
     return t;
 }
 
+// Normals go by the inverse transpose; a flattening matrix has none, and what it
+// draws (the shadow) is unlit, so any normal will do there. Column by column, as GL
+// reads a mat3.
+std::array<float, 9> normalMatrixOf(const Mat4 &worldView)
+{
+    Mat4 inverse;
+    const Mat4 n = matrixInverse(worldView, inverse) ? transposed(inverse) : worldView;
+    return {n.m[0][0], n.m[0][1], n.m[0][2], n.m[1][0], n.m[1][1], n.m[1][2], n.m[2][0], n.m[2][1], n.m[2][2]};
+}
+
+// Texels (RGBA floats) a layer stack keeps per layer and piece; see the vertex shader.
+constexpr int kStackTexels = 8;
+constexpr std::size_t kMaxStackMeshes = 8;
+using StackKey = std::vector<std::pair<MeshId, int>>;
+
 void uniformColour(GLint location, const Colour4 &c)
 {
     glUniform4f(location, c.r, c.g, c.b, c.a);
 }
 
 } // namespace
+
+// The pieces of a layer stack gathered into one mesh, each vertex tagged with its
+// piece, so a whole stack is one instanced draw. Kept while the same pieces come again.
+struct GlDevice::StackMesh {
+    GlVertexArray vertexArray;
+    GlBuffer vertices;
+    GlBuffer pieceTags;
+    GlBuffer indices;
+    GLsizei indexCount = 0;
+};
 
 struct GlDevice::Resources {
     GlFramebuffer framebuffer;
@@ -96,6 +124,11 @@ struct GlDevice::Resources {
     std::unordered_map<MeshId, MeshBuffers> meshes;
     MeshId nextMesh = 1;
     bool clipControl = false;
+    // A frame has few stacks (shadow, rings); more than that means the model changed.
+    std::map<StackKey, StackMesh> stackMeshes;
+    GlBuffer stackData;
+    GlTexture stackTexture;
+    GLint maxStackTexels = 0;
 };
 
 GlDevice::GlDevice(std::unique_ptr<GlContext> context, QSize targetSize)
@@ -149,6 +182,9 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, QSize targetSize)
         return;
     }
     gl.floor = uploadMesh(kFloorQuad, {});
+    gl.stackData = makeBuffer();
+    gl.stackTexture = makeTexture();
+    glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &gl.maxStackTexels);
 
     gl.clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
     if (gl.clipControl)
@@ -288,16 +324,8 @@ void GlDevice::prepareDraw()
     const Mat4 worldView = m_world * m_view;
     glUniformMatrix4fv(at.worldView, 1, GL_FALSE, &worldView.m[0][0]);
     glUniformMatrix4fv(at.projection, 1, GL_FALSE, &m_projection.m[0][0]);
-    // Normals go by the inverse transpose; a flattening matrix has none, and what it
-    // draws (the shadow) is unlit, so any normal will do there.
-    Mat4 inverse;
-    const Mat4 normalMatrix = matrixInverse(worldView, inverse) ? transposed(inverse) : worldView;
-    const float normal3[9] = {
-        normalMatrix.m[0][0], normalMatrix.m[0][1], normalMatrix.m[0][2],
-        normalMatrix.m[1][0], normalMatrix.m[1][1], normalMatrix.m[1][2],
-        normalMatrix.m[2][0], normalMatrix.m[2][1], normalMatrix.m[2][2],
-    };
-    glUniformMatrix3fv(at.normalMatrix, 1, GL_FALSE, normal3);
+    const std::array<float, 9> normal3 = normalMatrixOf(worldView);
+    glUniformMatrix3fv(at.normalMatrix, 1, GL_FALSE, normal3.data());
 
     const Vec3 lightPosition = vec3TransformCoord(m_light.position, m_view);
     glUniform3f(at.lightPosition, lightPosition.x, lightPosition.y, lightPosition.z);
@@ -314,6 +342,8 @@ void GlDevice::prepareDraw()
     uniformColour(at.materialEmissive, m_material.emissive);
     glUniform1f(at.materialPower, m_material.power);
     glUniform1i(at.depthMinusOneToOne, m_gl->clipControl ? 0 : 1);
+    glUniform1i(at.stacked, 0);
+    glUniform1i(at.stack, 1);
 
     const auto texture = m_gl->textures.find(m_texture);
     const bool hasTexture = texture != m_gl->textures.end();
@@ -363,6 +393,132 @@ void GlDevice::drawFloorQuad()
     glBindVertexArray(m_gl->floor.vertexArray.id());
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);
+}
+
+const GlDevice::StackMesh *GlDevice::prepareStackMesh(const std::vector<StackPiece> &pieces)
+{
+    StackKey key;
+    key.reserve(pieces.size());
+    for (const StackPiece &piece : pieces)
+        key.emplace_back(piece.mesh, piece.part);
+    if (const auto found = m_gl->stackMeshes.find(key); found != m_gl->stackMeshes.end())
+        return found->second.indexCount > 0 ? &found->second : nullptr;
+    if (m_gl->stackMeshes.size() >= kMaxStackMeshes)
+        m_gl->stackMeshes.clear();
+
+    // The pieces' vertices one after the other, tagged; their parts' triangles in the
+    // order drawSubset would draw them.
+    std::vector<MeshVertex> vertices;
+    std::vector<float> tags;
+    std::vector<std::uint32_t> indices;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const auto found = m_gl->meshes.find(pieces[p].mesh);
+        if (found == m_gl->meshes.end() || !found->second.indices)
+            continue;
+        const MeshBuffers &mesh = found->second;
+        GLint vertexBytes = 0, indexBytes = 0;
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices.id());
+        glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &vertexBytes);
+        std::vector<MeshVertex> own(static_cast<std::size_t>(vertexBytes) / sizeof(MeshVertex));
+        glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(own.size() * sizeof(MeshVertex)), own.data());
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindVertexArray(mesh.vertexArray.id());
+        glGetBufferParameteriv(GL_ELEMENT_ARRAY_BUFFER, GL_BUFFER_SIZE, &indexBytes);
+        std::vector<std::uint32_t> ownIndices(static_cast<std::size_t>(indexBytes) / sizeof(std::uint32_t));
+        glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
+                           static_cast<GLsizeiptr>(ownIndices.size() * sizeof(std::uint32_t)), ownIndices.data());
+        glBindVertexArray(0);
+
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), own.begin(), own.end());
+        tags.insert(tags.end(), own.size(), static_cast<float>(p));
+        for (const MeshPart &range : mesh.parts) {
+            if (range.part != pieces[p].part)
+                continue;
+            for (std::uint32_t i = 0; i < range.indexCount; ++i)
+                indices.push_back(base + ownIndices[range.firstIndex + i]);
+        }
+    }
+
+    StackMesh stack;
+    stack.indexCount = static_cast<GLsizei>(indices.size());
+    if (!indices.empty()) {
+        MeshBuffers uploaded = uploadMesh(vertices, indices);
+        stack.vertexArray = std::move(uploaded.vertexArray);
+        stack.vertices = std::move(uploaded.vertices);
+        stack.indices = std::move(uploaded.indices);
+        stack.pieceTags = makeBuffer();
+        glBindVertexArray(stack.vertexArray.id());
+        glBindBuffer(GL_ARRAY_BUFFER, stack.pieceTags.id());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tags.size() * sizeof(float)), tags.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    const StackMesh &made = m_gl->stackMeshes.emplace(std::move(key), std::move(stack)).first->second;
+    return made.indexCount > 0 ? &made : nullptr;
+}
+
+void GlDevice::drawLayerStack(const std::vector<StackPiece> &pieces, const std::vector<StackLayer> &layers)
+{
+    if (pieces.empty() || layers.empty() || !bind())
+        return;
+    // Whatever is drawn, the state ends as if the draws had been made one by one.
+    const StackPiece &lastPiece = pieces.back();
+    const Mat4 lastWorld = lastPiece.relative ? lastPiece.transform * layers.back().world : layers.back().world;
+    Material lastMaterial = m_material;
+    lastMaterial.diffuse.a = layers.back().alpha;
+
+    const int perLayer = static_cast<int>(pieces.size()) * kStackTexels;
+    const int maxLayers = m_gl->maxStackTexels / perLayer;
+    const StackMesh *stackMesh = maxLayers > 0 ? prepareStackMesh(pieces) : nullptr;
+    if (stackMesh) {
+        prepareDraw();
+        const LightingProgram::Locations &at = m_gl->program->locations();
+        glUniform1i(at.stacked, 1);
+        glUniform1i(at.pieceCount, static_cast<GLint>(pieces.size()));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_BUFFER, m_gl->stackTexture.id());
+        glBindVertexArray(stackMesh->vertexArray.id());
+
+        // The same matrices the separate draws would send: world x view and its normal
+        // matrix, worked out here exactly as prepareDraw does.
+        std::vector<std::array<float, 4>> texels;
+        for (std::size_t first = 0; first < layers.size(); first += static_cast<std::size_t>(maxLayers)) {
+            const std::size_t count = std::min(layers.size() - first, static_cast<std::size_t>(maxLayers));
+            texels.clear();
+            texels.reserve(count * static_cast<std::size_t>(perLayer));
+            for (std::size_t l = first; l < first + count; ++l) {
+                for (const StackPiece &piece : pieces) {
+                    const Mat4 world = piece.relative ? piece.transform * layers[l].world : layers[l].world;
+                    const Mat4 worldView = world * m_view;
+                    for (int c = 0; c < 4; ++c)
+                        texels.push_back({worldView.m[c][0], worldView.m[c][1], worldView.m[c][2], worldView.m[c][3]});
+                    const std::array<float, 9> normal = normalMatrixOf(worldView);
+                    for (int c = 0; c < 3; ++c)
+                        texels.push_back({normal[3 * c], normal[3 * c + 1], normal[3 * c + 2], 0});
+                    texels.push_back({layers[l].alpha, 0, 0, 0});
+                }
+            }
+            glBindBuffer(GL_TEXTURE_BUFFER, m_gl->stackData.id());
+            glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texels.size() * sizeof(texels[0])), texels.data(),
+                         GL_STREAM_DRAW);
+            glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, m_gl->stackData.id());
+            // Instances are drawn in order, each one's triangles after the one before:
+            // the blending sees the layers in the order of separate draws.
+            glDrawElementsInstanced(GL_TRIANGLES, stackMesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(count));
+        }
+        glBindVertexArray(0);
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
+        glBindTexture(GL_TEXTURE_BUFFER, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(at.stacked, 0);
+    }
+    m_world = lastWorld;
+    m_material = lastMaterial;
 }
 
 TextureId GlDevice::createTexture(const QImage &picture, bool mipmapped)
@@ -463,17 +619,23 @@ void GlDevice::releaseMesh(MeshId mesh)
     if (!m_gl || !m_context->makeCurrent())
         return;
     m_gl->meshes.erase(mesh);
+    std::erase_if(m_gl->stackMeshes, [mesh](const auto &entry) {
+        return std::any_of(entry.first.begin(), entry.first.end(), [mesh](const auto &piece) { return piece.first == mesh; });
+    });
 }
 
 QImage GlDevice::readBack()
 {
     if (!bind())
         return {};
-    QImage image(m_size, QImage::Format_RGBA8888);
+    // Bytes B, G, R, A are ARGB32's own layout on this little-endian machine, so the
+    // pixels need no conversion.
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "ARGB32 is read as BGRA bytes");
+    QImage image(m_size, QImage::Format_ARGB32);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, m_size.width(), m_size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    // GL's first row is the bottom one.
-    return image.mirrored(false, true).convertToFormat(QImage::Format_ARGB32);
+    glReadPixels(0, 0, m_size.width(), m_size.height(), GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
+    // GL's first row is the bottom one; turned over in place.
+    return std::move(image).mirrored(false, true);
 }
 
 DeviceCreation createGlDevice(GlContextCreation context, QSize targetSize)

@@ -56,6 +56,8 @@ public:
 
     void drawSubset(MeshId mesh, int part) override;
     void drawFloorQuad() override;
+    // One instanced draw per stack (more only for stacks beyond the buffer texture's size).
+    void drawLayerStack(const std::vector<StackPiece> &pieces, const std::vector<StackLayer> &layers) override;
 
     TextureId createTexture(const QImage &picture, bool mipmapped) override;
     void releaseTexture(TextureId texture) override;
@@ -66,10 +68,13 @@ public:
 
 private:
     struct Resources;
+    struct StackMesh;
 
     void fail(DeviceFailure failure, const QString &reason);
     bool bind();
     void prepareDraw();
+    // The merged mesh of these pieces (made on first use); null when it has no triangles.
+    const StackMesh *prepareStackMesh(const std::vector<StackPiece> &pieces);
 
     std::unique_ptr<GlContext> m_context;
     QSize m_size;

@@ -11,6 +11,7 @@ const char *const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+layout(location = 3) in float a_piece; // which piece of a layer stack (0 elsewhere)
 
 uniform mat4 u_worldView;
 uniform mat3 u_normalMatrix;
@@ -28,6 +29,11 @@ uniform vec4 u_materialSpecular;
 uniform vec4 u_materialEmissive;
 uniform float u_materialPower;
 uniform bool u_depthMinusOneToOne;
+// A layer stack: per instance (layer) and piece, 8 texels: the world-view matrix's
+// columns, the normal matrix's columns and the layer's alpha.
+uniform bool u_stacked;
+uniform int u_pieceCount;
+uniform samplerBuffer u_stack;
 
 out vec4 v_diffuse;
 out vec3 v_specular;
@@ -41,10 +47,21 @@ vec3 safeNormalize(vec3 v)
 
 void main()
 {
-    vec4 viewPosition = u_worldView * vec4(a_position, 1.0);
+    mat4 worldView = u_worldView;
+    mat3 normalMatrix = u_normalMatrix;
+    float alpha = u_materialDiffuse.a;
+    if (u_stacked) {
+        int base = (gl_InstanceID * u_pieceCount + int(a_piece + 0.5)) * 8;
+        worldView = mat4(texelFetch(u_stack, base), texelFetch(u_stack, base + 1), texelFetch(u_stack, base + 2),
+                         texelFetch(u_stack, base + 3));
+        normalMatrix = mat3(texelFetch(u_stack, base + 4).xyz, texelFetch(u_stack, base + 5).xyz,
+                            texelFetch(u_stack, base + 6).xyz);
+        alpha = texelFetch(u_stack, base + 7).x;
+    }
+    vec4 viewPosition = worldView * vec4(a_position, 1.0);
     // Flattening (shadow) matrices leave w != 1.
     vec3 p = abs(viewPosition.w) > 1e-20 ? viewPosition.xyz / viewPosition.w : viewPosition.xyz;
-    vec3 n = safeNormalize(u_normalMatrix * a_normal);
+    vec3 n = safeNormalize(normalMatrix * a_normal);
 
     vec3 toLight = u_lightPosition - p;
     float distance = length(toLight);
@@ -67,7 +84,7 @@ void main()
     }
 
     v_diffuse = vec4(clamp(ambient + diffuse + u_materialEmissive.rgb, 0.0, 1.0),
-                     clamp(u_materialDiffuse.a, 0.0, 1.0));
+                     clamp(alpha, 0.0, 1.0));
     v_specular = clamp(specular, 0.0, 1.0);
     v_uv = a_uv;
 
@@ -153,5 +170,6 @@ LightingProgram::LightingProgram()
         at("u_materialDiffuse"), at("u_materialAmbient"), at("u_materialSpecular"), at("u_materialEmissive"),
         at("u_materialPower"),
         at("u_depthMinusOneToOne"), at("u_hasTexture"), at("u_stageMode"), at("u_texture"),
+        at("u_stacked"), at("u_pieceCount"), at("u_stack"),
     };
 }

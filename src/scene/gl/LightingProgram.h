@@ -5,7 +5,9 @@
 
 // The shader program that stands in for the fixed-function pipeline: per-vertex
 // lighting by one point light (view space, local viewer), texture stage 0 and the
-// specular colour added after texturing. Uniform locations are looked up once.
+// specular colour added after texturing. It also draws layer stacks as instances, each
+// instance's transforms and alpha read from a buffer texture. Uniform locations are
+// looked up once.
 class LightingProgram {
 public:
     // Compiles and links; isValid() is false (and error() says why) on failure.
@@ -22,6 +24,7 @@ public:
         GLint materialDiffuse = -1, materialAmbient = -1, materialSpecular = -1, materialEmissive = -1;
         GLint materialPower = -1;
         GLint depthMinusOneToOne = -1, hasTexture = -1, stageMode = -1, texture = -1;
+        GLint stacked = -1, pieceCount = -1, stack = -1;
     };
     const Locations &locations() const { return m_locations; }
 

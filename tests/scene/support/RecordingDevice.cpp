@@ -102,6 +102,20 @@ void RecordingDevice::drawFloorQuad()
     draws.push_back(draw);
 }
 
+void RecordingDevice::drawLayerStack(const std::vector<StackPiece> &pieces, const std::vector<StackLayer> &layers)
+{
+    ++layerStacks;
+    ::Material material = m_state.material;
+    for (const StackLayer &layer : layers) {
+        for (const StackPiece &piece : pieces) {
+            setTransform(TransformKind::World, piece.relative ? piece.transform * layer.world : layer.world);
+            material.diffuse.a = layer.alpha;
+            setMaterial(material);
+            drawSubset(piece.mesh, piece.part);
+        }
+    }
+}
+
 TextureId RecordingDevice::createTexture(const QImage &picture, bool)
 {
     if (picture.isNull() || !valid)
@@ -136,6 +150,7 @@ void RecordingDevice::clearRecord()
 {
     calls.clear();
     draws.clear();
+    layerStacks = 0;
 }
 
 std::vector<RecordingDevice::Draw> RecordingDevice::drawsOf(MeshId mesh) const

@@ -60,6 +60,9 @@ public:
     void endScene() override;
     void drawSubset(MeshId mesh, int part) override;
     void drawFloorQuad() override;
+    // Recorded as the separate calls it stands for (world, material, draw per piece and
+    // layer), and counted in layerStacks.
+    void drawLayerStack(const std::vector<StackPiece> &pieces, const std::vector<StackLayer> &layers) override;
     TextureId createTexture(const QImage &picture, bool mipmapped) override;
     void releaseTexture(TextureId texture) override;
     MeshId createMesh(const MeshData &mesh) override;
@@ -71,6 +74,7 @@ public:
     std::map<MeshId, MeshData> liveMeshes;
     std::map<TextureId, QSize> liveTextures;
     Mat4 view = Mat4::identity();
+    int layerStacks = 0;
 
     void clearRecord();
     std::vector<Draw> drawsOf(MeshId mesh) const;
