@@ -1,7 +1,7 @@
 // One frame of every cover model at its default settings on the OpenGL device (EGL
 // surfaceless; Mesa's software renderer on a machine without a GPU), 500 x 500, each
 // frame timed to its read-back. "reference" draws every pass; "faster" is the frame the
-// program uses. Shadow200 is the same with 200 shadow layers. Run from a Release build;
+// program uses (shadow layers and the report's rings as instanced stacks among others). Shadow200 is the same with 200 shadow layers. Run from a Release build;
 // the shipped meshes come from the build's data folder.
 #include "base/AppPaths.h"
 #include "base/Prompts.h"
@@ -70,8 +70,8 @@ void FasterShadow200(benchmark::State &state) { renderFrames(state, true, 200); 
 
 BENCHMARK(Reference)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Faster)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(ReferenceShadow200)->Arg(0)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(FasterShadow200)->Arg(0)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(ReferenceShadow200)->Arg(0)->Arg(4)->Arg(5)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(FasterShadow200)->Arg(0)->Arg(4)->Arg(5)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
