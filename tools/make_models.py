@@ -438,7 +438,9 @@ def make_special_report():
     spine edge (x = -51 of a 100-wide cover) every 3 units, so the loop is about
     2 units thick and wide enough to pass around a 5-unit cover."""
     mesh = Mesh("BindingRing", [RING])
-    torus(mesh, 0, major=4.6, minor=0.9, segments=24, sides=10)
+    # Each ring is a few pixels across in a picture and is drawn some 60 times a frame
+    # (twice with the mirror image): a light mesh keeps the frame fast.
+    torus(mesh, 0, major=4.6, minor=0.9, segments=16, sides=6)
     return mesh
 
 
