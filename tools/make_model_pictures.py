@@ -11,7 +11,7 @@ import sys
 import tempfile
 
 MODELS = ["two-sided-box", "three-sided-box", "book-cover", "electronic-magazine", "cd-cover",
-          "special-report", "thin-book", "wide-box", "books-in-a-box"]
+          "report", "thin-book", "wide-box", "books-in-a-box"]
 
 
 def write_bmp(path, width, height, pixel):
