@@ -97,10 +97,7 @@ std::optional<std::uint32_t> parseColour(const QString &text)
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;
-    const std::uint32_t red = match.captured(1).toUInt(nullptr, 16);
-    const std::uint32_t green = match.captured(2).toUInt(nullptr, 16);
-    const std::uint32_t blue = match.captured(3).toUInt(nullptr, 16);
-    return red + 256 * green + 65536 * blue;
+    return packedColour(QColor(text));
 }
 
 // Parses the arguments; on failure returns the one-line reason.

@@ -4,28 +4,31 @@
 
 // An empty mesh has the empty box at the origin.
 
-Vec3 MeshData::boundsMin() const
+namespace {
+
+// The lowest (pick = min) or highest (pick = max) coordinate on each axis.
+template <typename Pick>
+Vec3 boundsCorner(const std::vector<MeshVertex> &vertices, Pick pick)
 {
     if (vertices.empty())
         return {};
-    Vec3 low = vertices.front().position;
+    Vec3 corner = vertices.front().position;
     for (const MeshVertex &vertex : vertices) {
-        low.x = std::min(low.x, vertex.position.x);
-        low.y = std::min(low.y, vertex.position.y);
-        low.z = std::min(low.z, vertex.position.z);
+        corner.x = pick(corner.x, vertex.position.x);
+        corner.y = pick(corner.y, vertex.position.y);
+        corner.z = pick(corner.z, vertex.position.z);
     }
-    return low;
+    return corner;
+}
+
+} // namespace
+
+Vec3 MeshData::boundsMin() const
+{
+    return boundsCorner(vertices, [](float a, float b) { return std::min(a, b); });
 }
 
 Vec3 MeshData::boundsMax() const
 {
-    if (vertices.empty())
-        return {};
-    Vec3 high = vertices.front().position;
-    for (const MeshVertex &vertex : vertices) {
-        high.x = std::max(high.x, vertex.position.x);
-        high.y = std::max(high.y, vertex.position.y);
-        high.z = std::max(high.z, vertex.position.z);
-    }
-    return high;
+    return boundsCorner(vertices, [](float a, float b) { return std::max(a, b); });
 }

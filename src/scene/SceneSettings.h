@@ -1,6 +1,8 @@
 #pragma once
 #include "scene/Device.h"
 
+#include <QColor>
+
 #include <array>
 #include <cstdint>
 
@@ -31,6 +33,16 @@ struct SceneSettings {
 };
 
 inline constexpr std::uint32_t kWhite = 255u + 256u * 255u + 65536u * 255u;
+
+// Between the packed form (red + 256*green + 65536*blue) and QColor.
+inline QColor colourOfPacked(std::uint32_t packed)
+{
+    return QColor(int(packed % 256), int(packed / 256 % 256), int(packed / 65536 % 256));
+}
+inline std::uint32_t packedColour(const QColor &colour)
+{
+    return std::uint32_t(colour.red()) + 256u * std::uint32_t(colour.green()) + 65536u * std::uint32_t(colour.blue());
+}
 
 // The textures a frame draws with; owned by the scene device.
 struct SceneTextures {

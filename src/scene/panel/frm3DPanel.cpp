@@ -357,11 +357,10 @@ void frm3DPanel::pickColour(int which)
 {
     SceneSettings &settings = m_services.scene.settings();
     std::uint32_t &packed = which == 0 ? settings.BackColor : settings.FloorColor;
-    const QColor current(int(packed % 256), int(packed / 256 % 256), int(packed / 65536 % 256));
-    const std::optional<QColor> chosen = m_services.prompts.chooseColour(current);
+    const std::optional<QColor> chosen = m_services.prompts.chooseColour(colourOfPacked(packed));
     if (!chosen)
         return;
-    packed = std::uint32_t(chosen->red()) + 256u * std::uint32_t(chosen->green()) + 65536u * std::uint32_t(chosen->blue());
+    packed = packedColour(*chosen);
     showColours();
     showLiveView();
 }
@@ -371,8 +370,8 @@ void frm3DPanel::showColours()
     const SceneSettings &settings = m_services.scene.settings();
     const std::uint32_t colours[2] = {settings.BackColor, settings.FloorColor};
     for (int i = 0; i < 2; ++i) {
-        const QColor c(int(colours[i] % 256), int(colours[i] / 256 % 256), int(colours[i] / 65536 % 256));
-        m_colourPicks[i]->setStyleSheet(QStringLiteral("background-color: %1; min-width: 40px;").arg(c.name()));
+        m_colourPicks[i]->setStyleSheet(
+            QStringLiteral("background-color: %1; min-width: 40px;").arg(colourOfPacked(colours[i]).name()));
     }
 }
 
