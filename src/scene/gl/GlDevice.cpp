@@ -117,7 +117,8 @@ struct GlDevice::Resources {
     GlFramebuffer framebuffer;
     GlTexture colour;
     GlRenderbuffer depth;
-    std::optional<LightingProgram> program;
+    // One build of the lighting program per texture stage (LightingProgram::Stage order).
+    std::array<std::optional<LightingProgram>, 3> programs;
     MeshBuffers floor;
     std::unordered_map<TextureId, TextureEntry> textures;
     TextureId nextTexture = 1;
@@ -176,10 +177,14 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, QSize targetSize)
         return;
     }
 
-    gl.program.emplace();
-    if (!gl.program->isValid()) {
-        fail(DeviceFailure::CreationFailed, QStringLiteral("lighting shaders: %1").arg(gl.program->error()));
-        return;
+    for (LightingProgram::Stage stage : {LightingProgram::Stage::NoTexture, LightingProgram::Stage::TextureAlpha,
+                                         LightingProgram::Stage::TextureTimesDiffuseAlpha}) {
+        std::optional<LightingProgram> &program = gl.programs[static_cast<std::size_t>(stage)];
+        program.emplace(stage);
+        if (!program->isValid()) {
+            fail(DeviceFailure::CreationFailed, QStringLiteral("lighting shaders: %1").arg(program->error()));
+            return;
+        }
     }
     gl.floor = uploadMesh(kFloorQuad, {});
     gl.stackData = makeBuffer();
@@ -315,9 +320,17 @@ void GlDevice::endScene()
         glFlush();
 }
 
-void GlDevice::prepareDraw()
+const LightingProgram &GlDevice::prepareDraw()
 {
-    const LightingProgram &program = *m_gl->program;
+    const auto texture = m_gl->textures.find(m_texture);
+    const bool hasTexture = texture != m_gl->textures.end();
+    LightingProgram::Stage stage = LightingProgram::Stage::NoTexture;
+    if (hasTexture) {
+        stage = m_stageMode == TextureStageMode::ModulateColourAndAlpha
+            ? LightingProgram::Stage::TextureTimesDiffuseAlpha
+            : LightingProgram::Stage::TextureAlpha;
+    }
+    const LightingProgram &program = *m_gl->programs[static_cast<std::size_t>(stage)];
     const LightingProgram::Locations &at = program.locations();
     glUseProgram(program.id());
 
@@ -345,13 +358,9 @@ void GlDevice::prepareDraw()
     glUniform1i(at.stacked, 0);
     glUniform1i(at.stack, 1);
 
-    const auto texture = m_gl->textures.find(m_texture);
-    const bool hasTexture = texture != m_gl->textures.end();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, hasTexture ? texture->second.texture.id() : 0);
     glUniform1i(at.texture, 0);
-    glUniform1i(at.hasTexture, hasTexture ? 1 : 0);
-    glUniform1i(at.stageMode, m_stageMode == TextureStageMode::ModulateColourAndAlpha ? 1 : 0);
 
     // Front faces are clockwise on screen; the mode names the winding that is culled.
     if (m_cullMode == CullMode::None) {
@@ -365,6 +374,7 @@ void GlDevice::prepareDraw()
         glEnable(GL_BLEND);
     else
         glDisable(GL_BLEND);
+    return program;
 }
 
 void GlDevice::drawSubset(MeshId mesh, int part)
@@ -475,8 +485,7 @@ void GlDevice::drawLayerStack(const std::vector<StackPiece> &pieces, const std::
     const int maxLayers = m_gl->maxStackTexels / perLayer;
     const StackMesh *stackMesh = maxLayers > 0 ? prepareStackMesh(pieces) : nullptr;
     if (stackMesh) {
-        prepareDraw();
-        const LightingProgram::Locations &at = m_gl->program->locations();
+        const LightingProgram::Locations &at = prepareDraw().locations();
         glUniform1i(at.stacked, 1);
         glUniform1i(at.pieceCount, static_cast<GLint>(pieces.size()));
         glActiveTexture(GL_TEXTURE1);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+class LightingProgram;
+
 // The render device on OpenGL 3.3 core. It renders into a framebuffer object of its
 // own (colour RGBA8 + 24-bit depth) of a size fixed at creation, in the context it is
 // given (EGL surfaceless or Qt's), making that context current whenever it touches GL.
@@ -72,7 +74,8 @@ private:
 
     void fail(DeviceFailure failure, const QString &reason);
     bool bind();
-    void prepareDraw();
+    // Sends the device state with the program for the current texture stage; returns it.
+    const LightingProgram &prepareDraw();
     // The merged mesh of these pieces (made on first use); null when it has no triangles.
     const StackMesh *prepareStackMesh(const std::vector<StackPiece> &pieces);
 

@@ -7,8 +7,9 @@ namespace {
 
 // Matrices arrive as the scene's row-vector matrices, uploaded as they are: GLSL reads
 // them column by column, i.e. transposed, so "M * v" here is the scene's "v * M".
-const char *const kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
+const char *const kVersion = "#version 330 core\n";
+
+const char *const kVertexShader = R"(layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in float a_piece; // which piece of a layer stack (0 elsewhere)
@@ -96,33 +97,39 @@ void main()
 }
 )";
 
-const char *const kFragmentShader = R"(#version 330 core
+// The texture stage is chosen when the program is built (TEXTURE_STAGE: 0 no texture,
+// 1 alpha from the texture, 2 alpha = texture x diffuse), so each draw runs only the
+// work its stage needs; a software renderer pays for every fragment of a branch.
+const char *const kFragmentShader = R"(
 in vec4 v_diffuse;
 in vec3 v_specular;
 in vec2 v_uv;
 
 uniform sampler2D u_texture;
-uniform bool u_hasTexture;
-uniform int u_stageMode; // 0: alpha = texture; 1: alpha = texture x diffuse
 
 out vec4 fragColour;
 
 void main()
 {
     vec4 colour = v_diffuse;
-    if (u_hasTexture) {
-        vec4 texel = texture(u_texture, v_uv);
-        colour.rgb *= texel.rgb;
-        colour.a = u_stageMode == 1 ? texel.a * v_diffuse.a : texel.a;
-    }
+#if TEXTURE_STAGE != 0
+    vec4 texel = texture(u_texture, v_uv);
+    colour.rgb *= texel.rgb;
+#if TEXTURE_STAGE == 2
+    colour.a = texel.a * v_diffuse.a;
+#else
+    colour.a = texel.a;
+#endif
+#endif
     fragColour = vec4(min(colour.rgb + v_specular, vec3(1.0)), colour.a);
 }
 )";
 
-GlShader compile(GLenum kind, const char *source, QString &error)
+GlShader compile(GLenum kind, const char *defines, const char *source, QString &error)
 {
     GlShader shader(glCreateShader(kind));
-    glShaderSource(shader.id(), 1, &source, nullptr);
+    const char *const parts[] = {kVersion, defines, source};
+    glShaderSource(shader.id(), 3, parts, nullptr);
     glCompileShader(shader.id());
     GLint ok = GL_FALSE;
     glGetShaderiv(shader.id(), GL_COMPILE_STATUS, &ok);
@@ -138,10 +145,15 @@ GlShader compile(GLenum kind, const char *source, QString &error)
 
 } // namespace
 
-LightingProgram::LightingProgram()
+LightingProgram::LightingProgram(Stage stage)
 {
-    GlShader vertex = compile(GL_VERTEX_SHADER, kVertexShader, m_error);
-    GlShader fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader, m_error);
+    const char *defines = "#define TEXTURE_STAGE 0\n";
+    if (stage == Stage::TextureAlpha)
+        defines = "#define TEXTURE_STAGE 1\n";
+    else if (stage == Stage::TextureTimesDiffuseAlpha)
+        defines = "#define TEXTURE_STAGE 2\n";
+    GlShader vertex = compile(GL_VERTEX_SHADER, defines, kVertexShader, m_error);
+    GlShader fragment = compile(GL_FRAGMENT_SHADER, defines, kFragmentShader, m_error);
     if (!vertex || !fragment)
         return;
     GlProgramObject program(glCreateProgram());
@@ -169,7 +181,7 @@ LightingProgram::LightingProgram()
         at("u_lightRange"), at("u_attenuation"), at("u_globalAmbient"),
         at("u_materialDiffuse"), at("u_materialAmbient"), at("u_materialSpecular"), at("u_materialEmissive"),
         at("u_materialPower"),
-        at("u_depthMinusOneToOne"), at("u_hasTexture"), at("u_stageMode"), at("u_texture"),
+        at("u_depthMinusOneToOne"), at("u_texture"),
         at("u_stacked"), at("u_pieceCount"), at("u_stack"),
     };
 }
