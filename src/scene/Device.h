@@ -3,8 +3,10 @@
 #include "scene/SceneMath.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The operations the scene draws with. GlDevice renders them with OpenGL into an
@@ -19,7 +21,8 @@
 //    culls counter-clockwise triangles;
 //  - texture stage 0 combines the texture with the lit colour (TextureStageMode); with no
 //    texture bound, colour and alpha are the lit colour's;
-//  - blending when on is source alpha / inverse source alpha.
+//  - blending when on is source alpha / inverse source alpha;
+//  - a scissor rectangle, when set, limits every draw (not clear) to its pixels.
 // Calls never throw; a device that could not be created draws nothing.
 
 using TextureId = std::uint32_t; // 0 = no texture
@@ -71,6 +74,8 @@ public:
     virtual QSize targetSize() const = 0;
 
     virtual void setTransform(TransformKind kind, const Mat4 &matrix) = 0;
+    // The transform last set of that kind (identity before any).
+    virtual Mat4 transform(TransformKind kind) const = 0;
     // The first light; setting it also enables it.
     virtual void setLight(const PointLight &light) = 0;
     // The global ambient level, each channel 0..1 (white is 1, 1, 1, 1).
@@ -80,6 +85,14 @@ public:
     virtual void setTextureStage(TextureStageMode mode) = 0;
     virtual void setCullMode(CullMode mode) = 0;
     virtual void setAlphaBlend(bool on) = 0;
+    // Draws touch only the target's pixels inside `pixels` (top row 0); none: the whole
+    // target. Clearing is never limited.
+    virtual void setScissor(const std::optional<QRect> &pixels) = 0;
+
+    // A blended draw whose source alpha is at most this leaves every pixel as it was
+    // (each channel moves by less than half a level of the target and rounds back); it
+    // can change only depth. 0 when the device cannot say.
+    virtual float invisibleAlpha() const = 0;
 
     // Clears colour (ARGB, 0xAARRGGBB) and depth.
     virtual void clear(std::uint32_t argb, float depth) = 0;

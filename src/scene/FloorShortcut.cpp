@@ -221,3 +221,95 @@ std::optional<MeshData> buildOpenFloorMesh(const FloorShortcutInput &in)
     mesh.parts = {{0, 0, static_cast<std::uint32_t>(mesh.indices.size())}};
     return mesh;
 }
+
+namespace {
+
+struct ClipPoint {
+    double x = 0, y = 0, z = 0, w = 0;
+};
+
+ClipPoint toClip(const Vec3 &p, const Mat4 &m)
+{
+    auto column = [&](int c) {
+        return static_cast<double>(p.x) * m.m[0][c] + static_cast<double>(p.y) * m.m[1][c]
+            + static_cast<double>(p.z) * m.m[2][c] + m.m[3][c];
+    };
+    return {column(0), column(1), column(2), column(3)};
+}
+
+// The part of a convex polygon inside the view: in front of the near plane (z >= 0 in
+// clip space) and within the four sides (-w <= x, y <= w).
+std::vector<ClipPoint> clipToView(std::vector<ClipPoint> polygon)
+{
+    const std::array<double (*)(const ClipPoint &), 5> inside = {
+        [](const ClipPoint &p) { return p.z; },       [](const ClipPoint &p) { return p.w - p.x; },
+        [](const ClipPoint &p) { return p.w + p.x; }, [](const ClipPoint &p) { return p.w - p.y; },
+        [](const ClipPoint &p) { return p.w + p.y; },
+    };
+    for (const auto &distance : inside) {
+        std::vector<ClipPoint> result;
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const ClipPoint &a = polygon[i], &b = polygon[(i + 1) % polygon.size()];
+            const double da = distance(a), db = distance(b);
+            if (da >= 0)
+                result.push_back(a);
+            if ((da < 0) != (db < 0)) {
+                const double t = da / (da - db);
+                result.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                                  a.w + (b.w - a.w) * t});
+            }
+        }
+        polygon = std::move(result);
+    }
+    return polygon;
+}
+
+// Pixels around the points (all in front of the eye), with a margin for rounding.
+QRect boundsOnTarget(const std::vector<ClipPoint> &points, QSize target)
+{
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+    for (const ClipPoint &p : points) {
+        if (!(p.w > 0))
+            return QRect(QPoint(0, 0), target);
+        const double x = (p.x / p.w + 1) / 2 * target.width();
+        const double y = (1 - p.y / p.w) / 2 * target.height();
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    const QRect whole(QPoint(0, 0), target);
+    if (points.empty() || right < -2 || left > target.width() + 2 || bottom < -2 || top > target.height() + 2)
+        return {};
+    const int x0 = static_cast<int>(std::floor(std::max(left, -2.0))) - 2;
+    const int y0 = static_cast<int>(std::floor(std::max(top, -2.0))) - 2;
+    const int x1 = static_cast<int>(std::ceil(std::min(right, target.width() + 2.0))) + 2;
+    const int y1 = static_cast<int>(std::ceil(std::min(bottom, target.height() + 2.0))) + 2;
+    return QRect(QPoint(x0, y0), QPoint(x1, y1)).intersected(whole);
+}
+
+} // namespace
+
+std::optional<QRegion> singleLayerRegion(const LayerRegionInput &in)
+{
+    QRegion region;
+    // Around what was drawn: the hole in the open floor is where lines of sight through
+    // those points meet the deepest layer, and they meet the screen where the points do.
+    std::vector<ClipPoint> occluders;
+    for (const Vec3 &p : in.occluders) {
+        occluders.push_back(toClip(p, in.viewProjection));
+        if (occluders.back().z < 0)
+            return std::nullopt;
+    }
+    region += boundsOnTarget(occluders, in.target);
+
+    // Along each edge: between the edge of the topmost layer and that of the deepest.
+    const float s = in.halfSize;
+    const Vec3 corners[4] = {{s, 0, s}, {-s, 0, s}, {-s, 0, -s}, {s, 0, -s}};
+    for (int k = 0; k < 4; ++k) {
+        const Vec3 &a = corners[k], &b = corners[(k + 1) % 4];
+        const std::vector<ClipPoint> quad = {
+            toClip({a.x, in.topLayer, a.z}, in.viewProjection), toClip({b.x, in.topLayer, b.z}, in.viewProjection),
+            toClip({b.x, in.deepestLayer, b.z}, in.viewProjection), toClip({a.x, in.deepestLayer, a.z}, in.viewProjection)};
+        region += boundsOnTarget(clipToView(quad), in.target);
+    }
+    return region;
+}

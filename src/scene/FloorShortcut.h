@@ -1,5 +1,9 @@
 #pragma once
 #include "scene/MeshData.h"
+#include "scene/SceneMath.h"
+
+#include <QRegion>
+#include <QSize>
 
 #include <optional>
 #include <vector>
@@ -36,3 +40,19 @@ struct FloorShortcutInput {
 // cannot be exact: the eye not above every corner, outside the floor square, or a
 // colour channel lit past full at some corners of the square but not at others.
 std::optional<MeshData> buildOpenFloorMesh(const FloorShortcutInput &input);
+
+// Where single fading layers can still show once the open floor mesh is drawn at depth,
+// as target pixels (top row 0): around everything drawn before the floor, and along the
+// floor's edges, where the deeper layers end before the upper ones do. Everywhere else
+// the open floor's depth keeps them off, so drawing them only here changes no pixel.
+struct LayerRegionInput {
+    Mat4 viewProjection;         // world to clip space (depth 0..w)
+    QSize target;
+    float halfSize = 2500;       // the floor square, as in FloorShortcutInput
+    float deepestLayer = 0;      // heights of the deepest and the topmost single layer
+    float topLayer = 0;
+    std::vector<Vec3> occluders; // as in FloorShortcutInput
+};
+
+// Nothing when the region cannot be bounded (something drawn behind the eye).
+std::optional<QRegion> singleLayerRegion(const LayerRegionInput &input);

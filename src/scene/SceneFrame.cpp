@@ -220,9 +220,11 @@ void SceneFrame::drawFloor()
         float alpha;
     };
     std::vector<Layer> layers;
+    // A layer the device would blend without moving any colour level is left out too:
+    // everything drawn after it is nearer the eye, so its depth stops nothing.
     for (int i = firstLayer; i < kFloorLayers; ++i) {
         const float alpha = floorLayerAlpha(i, m_settings.ReflectionLevel);
-        if (skip && alpha <= 0.0f)
+        if (skip && alpha <= std::max(m_device.invisibleAlpha(), 0.0f))
             continue;
         const float x = static_cast<float>(kFloorLayers - 1 - i);
         const float depth = x * (x / 25.0f * 3.0f);
@@ -264,10 +266,35 @@ void SceneFrame::drawFloor()
         m_device.setMaterial(floorMaterial(0));
         m_device.drawSubset(openFloor, 0);
     }
-    for (const Layer &layer : layers) {
-        setWorld(matrixTranslation(0, layer.height, 0));
-        m_device.setMaterial(floorMaterial(layer.alpha));
-        m_device.drawFloorQuad();
+    auto drawSingleLayers = [&] {
+        for (const Layer &layer : layers) {
+            setWorld(matrixTranslation(0, layer.height, 0));
+            m_device.setMaterial(floorMaterial(layer.alpha));
+            m_device.drawFloorQuad();
+        }
+    };
+    // Off the open floor the single layers can show only around the model and its mirror
+    // image and along the floor's far edges: they are drawn there alone, a rectangle of
+    // pixels at a time (the rectangles do not overlap, so no pixel gets a layer twice).
+    std::optional<QRegion> region;
+    if (openFloor) {
+        LayerRegionInput input;
+        input.viewProjection = m_view * m_device.transform(TransformKind::Projection);
+        input.target = m_device.targetSize();
+        input.deepestLayer = layers.front().height;
+        input.topLayer = layers.back().height;
+        input.occluders = m_drawnCorners;
+        region = singleLayerRegion(input);
+    }
+    const QRect whole(QPoint(0, 0), m_device.targetSize());
+    if (region && !QRegion(whole).subtracted(*region).isEmpty()) {
+        for (const QRect &rect : *region) {
+            m_device.setScissor(rect);
+            drawSingleLayers();
+        }
+        m_device.setScissor(std::nullopt);
+    } else {
+        drawSingleLayers();
     }
     if (openFloor) {
         setWorld(Mat4::identity());
@@ -315,11 +342,18 @@ void SceneFrame::drawShadow()
     if (m_fasterPaths) {
         // The same layers, handed to the device as one stack: it may draw them all at
         // once, in the same order, which is where most of a frame's draw calls were.
+        // Seen from above the topmost layer, each layer lies nearer the eye than those
+        // before it at every pixel; so a layer the device blends without moving any
+        // colour level (the faint lower ones) is left out: its depth would stop nothing.
+        const float top = m_settings.FloorY + static_cast<float>(layers) * static_cast<float>(layers + 1) / 2000.0f;
+        const float invisible = eyePosition().y > top ? m_device.invisibleAlpha() : -1.0f;
         std::vector<StackLayer> stack;
         stack.reserve(static_cast<std::size_t>(std::max(layers, 0)));
         for (int i = 1; i <= layers; ++i) {
             nextLayer(i);
-            stack.push_back({layerWorld, shadeOf(i).diffuse.a});
+            const float alpha = shadeOf(i).diffuse.a;
+            if (alpha > invisible)
+                stack.push_back({layerWorld, alpha});
         }
         const std::vector<StackPiece> pieces = shadowPieces();
         if (stack.empty() || pieces.empty())

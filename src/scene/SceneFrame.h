@@ -26,9 +26,11 @@ public:
     void DrawShadowProxies();
 
     // Whether the frame may take the faster paths that give the same picture: leaving
-    // out floor layers that cannot change a pixel, one combined layer for the open floor
-    // (drawFloor), the CD's disc shadow from a disc not cut into rings along its 0.01
-    // thickness, and the shadow layers handed to the device as one stack. On by default;
+    // out floor and shadow layers that cannot change a pixel (transparent, under an
+    // opaque layer, or so faint that the device blends them without a trace), one
+    // combined layer for the open floor with the single layers drawn only where they can
+    // still show (drawFloor), the CD's disc shadow from a disc not cut into rings along
+    // its 0.01 thickness, and the shadow layers handed to the device as one stack. On by default;
     // off draws every pass the plain way, which is the reference the faster frame is
     // checked against.
     void setFasterPaths(bool on) { m_fasterPaths = on; }

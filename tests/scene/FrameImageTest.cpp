@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <memory>
 
 namespace {
@@ -175,6 +177,7 @@ TEST_F(FrameImageTest, FasterFrameMatchesTheReference)
         float cameraRotY, lightBright, lightY;
         int shadowLayers = 77;
         bool shippedMeshes = false;
+        std::optional<float> cameraRotX; // the model's own when not given
     } cases[] = {
         {0, 100, 0x305070, 0, -15, 1, 300},   {0, 0, 0x202020, 120, -15, 1, 300},
         {0, 200, 0xc08040, 254, -15, 1, 300}, {4, 90, 0x406040, 0, -10, 1, 500},
@@ -189,6 +192,10 @@ TEST_F(FrameImageTest, FasterFrameMatchesTheReference)
         {8, 100, 0xffffff, 200, -25, 1, 300, 200}, {4, 60, 0xe0e0e0, 254, -25, 1, 300, 200, true},
         {4, 60, 0xe0e0e0, 0, -25, 1, 300, 1, true}, {5, 100, 0xffffff, 200, -20, 1, 300, 200, true},
         {8, 100, 0xffffff, 254, -25, 1, 300, 200, true}, {8, 100, 0xffffff, 0, -25, 1, 300, 77, true},
+        // Deep layers seen towards a far corner and along a side edge of the floor, where
+        // the single layers reach past the deepest one.
+        {0, 250, 0x708090, 0, -3, 1, 300, 77, false, 45}, {8, 240, 0x506070, 30, -2, 1, 300, 77, true, -80},
+        {4, 230, 0x907050, 0, -8, 1, 300, 77, true, 89},
     };
     for (const auto &c : cases) {
         start(c.model, c.shippedMeshes ? QStringLiteral(VANTREL_BUILD_DATA_DIR) : QString());
@@ -200,13 +207,14 @@ TEST_F(FrameImageTest, FasterFrameMatchesTheReference)
         m_settings.CameraRotY = c.cameraRotY;
         m_settings.LightBright = c.lightBright;
         m_settings.LightY = c.lightY;
+        m_settings.CameraRotX = c.cameraRotX.value_or(m_settings.CameraRotX);
         m_frame->setFasterPaths(false);
         const QImage reference = capture();
         m_frame->setFasterPaths(true);
         const QImage faster = capture();
         EXPECT_LE(maxChannelDifference(reference, faster), 2)
             << "model " << c.model << " level " << c.reflectionLevel << " strength " << c.shadowStrength << " layers "
-            << c.shadowLayers << (c.shippedMeshes ? " shipped" : "");
+            << c.shadowLayers << (c.shippedMeshes ? " shipped" : "") << " turned " << c.cameraRotX.value_or(0);
         TearDown();
     }
 }

@@ -1,5 +1,6 @@
 #include "scene/Catalogue.h"
 #include "scene/ModelGeometry.h"
+#include "scene/SceneDevice.h"
 #include "scene/SceneFrame.h"
 #include "support/MeshFixtures.h"
 #include "support/RecordingDevice.h"
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <QRegion>
 
 #include <cmath>
 #include <numeric>
@@ -300,6 +303,61 @@ TEST_F(FrameTest, InvisibleFloorLayersAreLeftOutOnlyWhenSeenFromAbove)
     m_settings.CameraZoom = -250;
     render();
     EXPECT_EQ(m_device.floorDraws().size(), 27u);
+}
+
+// On a device that names an alpha it blends without a trace (an 8-bit target), the
+// faster frame seen from above leaves out the shadow layers that faint, and draws the
+// single floor layers only inside scissor rectangles that do not overlap: the same
+// layers in the same order in each. From below the floor nothing is left out or limited.
+TEST_F(FrameTest, FasterFrameDrawsOnlyWhereAndWhatCanShow)
+{
+    m_device.invisible = 0.49f / 255.0f;
+    m_device.setTransform(TransformKind::Projection, SceneDevice::fixedProjection());
+    choose(0);
+    m_frame.RenderFrame(); // settles the floor height
+    render();
+
+    const auto shadow = proxyDraws(0);
+    ASSERT_EQ(shadow.size(), 40u); // layers 38..77: i / 19635 > 0.49 / 255 from i = 38 on
+    EXPECT_FLOAT_EQ(shadow.front().material.diffuse.a, 38.0f / 19635.0f);
+    for (const auto &layer : shadow)
+        EXPECT_FALSE(layer.scissor.has_value());
+
+    const QRect whole(0, 0, 500, 500);
+    std::map<std::pair<int, int>, std::vector<float>> layersByRect; // rect's corner -> alphas in order
+    QRegion covered;
+    int rects = 0;
+    for (const auto &draw : m_device.floorDraws()) {
+        if (!draw.scissor) {
+            EXPECT_EQ(draw.texture, m_textures.floor); // only the textured floor goes everywhere
+            continue;
+        }
+        const QRect rect = *draw.scissor;
+        EXPECT_TRUE(whole.contains(rect)) << rect.x() << "," << rect.y();
+        auto &alphas = layersByRect[{rect.x(), rect.y()}];
+        if (alphas.empty()) {
+            EXPECT_FALSE(covered.intersects(rect)) << "rectangles overlap";
+            covered += rect;
+            ++rects;
+        }
+        alphas.push_back(draw.material.diffuse.a);
+    }
+    ASSERT_GE(rects, 1);
+    EXPECT_LT(covered.boundingRect().height() * covered.boundingRect().width(), 500 * 500);
+    for (const auto &[corner, alphas] : layersByRect)
+        EXPECT_EQ(alphas, layersByRect.begin()->second);
+    for (const auto &draw : m_device.draws) {
+        if (!draw.floorQuad) {
+            EXPECT_FALSE(draw.scissor.has_value()) << "mesh " << draw.mesh;
+        }
+    }
+
+    m_settings.CameraRotY = -180;
+    m_settings.CameraY = 100;
+    render();
+    EXPECT_EQ(proxyDraws(0).size(), 77u);
+    for (const auto &draw : m_device.draws)
+        EXPECT_FALSE(draw.scissor.has_value());
 }
 
 // Seen from above, the open floor in front of which nothing stands is drawn as one mesh:

@@ -200,9 +200,77 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, QSize targetSize)
     // cleared to alpha 0 ends up with the alpha of what was drawn on it.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, m_size.width(), m_size.height());
+    glDisable(GL_DITHER);
     if (glGetError() != GL_NO_ERROR)
         qCDebug(lcScene) << "GL error while setting up the device";
+    m_invisibleAlpha = measureInvisibleAlpha();
     qCDebug(lcScene) << "GL device" << m_size << "on" << m_context->description() << m_renderer << m_version;
+}
+
+// Blends a source of alpha 0.49 / 255, white and then black, over pixels of levels 0 to
+// 255 in a strip of the target, and answers that alpha if not one level moved. An 8-bit
+// target that rounds to the nearest level keeps them all; one that truncates would not.
+float GlDevice::measureInvisibleAlpha()
+{
+    constexpr float kProbeAlpha = 0.49f / 255.0f;
+    constexpr std::array<int, 9> kLevels = {0, 1, 2, 127, 128, 129, 253, 254, 255};
+    const int count = static_cast<int>(kLevels.size());
+    if (m_size.width() < count)
+        return 0;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_gl->framebuffer.id());
+    glEnable(GL_SCISSOR_TEST);
+    for (int i = 0; i < count; ++i) {
+        const float level = static_cast<float>(kLevels[static_cast<std::size_t>(i)]) / 255.0f;
+        glScissor(i, 0, 1, 1);
+        glClearColor(level, level, level, level);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    // A square over the whole target at mid depth, coloured by its emission alone.
+    MeshData square;
+    square.vertices = {{{-1, -1, 0.5f}, {0, 0, -1}, 0, 0}, {{-1, 1, 0.5f}, {0, 0, -1}, 0, 0},
+                       {{1, 1, 0.5f}, {0, 0, -1}, 0, 0}, {{1, -1, 0.5f}, {0, 0, -1}, 0, 0}};
+    square.indices = {0, 1, 2, 0, 2, 3};
+    square.parts = {{0, 0, 6}};
+    const MeshId mesh = createMesh(square);
+    const Mat4 world = m_world, view = m_view, projection = m_projection;
+    const Material material = m_material;
+    const Colour4 ambient = m_ambient;
+    const CullMode cull = m_cullMode;
+    m_world = m_view = m_projection = Mat4::identity();
+    m_ambient = {0, 0, 0, 0};
+    m_cullMode = CullMode::None;
+    m_blend = true;
+    m_scissor = QRect(0, m_size.height() - 1, count, 1);
+    for (float source : {1.0f, 0.0f}) {
+        Material probe;
+        probe.diffuse = {0, 0, 0, kProbeAlpha};
+        probe.emissive = {source, source, source, 1};
+        m_material = probe;
+        drawSubset(mesh, 0);
+    }
+    releaseMesh(mesh);
+    m_world = world, m_view = view, m_projection = projection;
+    m_material = material;
+    m_ambient = ambient;
+    m_cullMode = cull;
+    m_blend = false;
+    m_scissor.reset();
+    glDisable(GL_SCISSOR_TEST);
+
+    std::array<std::uint8_t, 4 * kLevels.size()> pixels{};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, count, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    if (mesh == 0 || glGetError() != GL_NO_ERROR)
+        return 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if (pixels[i] != kLevels[i / 4])
+            return 0;
+    }
+    return kProbeAlpha;
 }
 
 GlDevice::~GlDevice()
@@ -261,6 +329,21 @@ void GlDevice::setTransform(TransformKind kind, const Mat4 &matrix)
     }
 }
 
+Mat4 GlDevice::transform(TransformKind kind) const
+{
+    switch (kind) {
+    case TransformKind::World: return m_world;
+    case TransformKind::View: return m_view;
+    case TransformKind::Projection: return m_projection;
+    }
+    return Mat4::identity();
+}
+
+void GlDevice::setScissor(const std::optional<QRect> &pixels)
+{
+    m_scissor = pixels;
+}
+
 void GlDevice::setLight(const PointLight &light)
 {
     m_light = light;
@@ -303,6 +386,7 @@ void GlDevice::clear(std::uint32_t argb, float depth)
         return;
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
     glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
                  ((argb >> 24) & 0xFF) / 255.0f);
     glClearDepth(depth);
@@ -374,6 +458,14 @@ const LightingProgram &GlDevice::prepareDraw()
         glEnable(GL_BLEND);
     else
         glDisable(GL_BLEND);
+    if (m_scissor) {
+        // GL counts rows from the bottom.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(m_scissor->x(), m_size.height() - m_scissor->y() - m_scissor->height(), std::max(m_scissor->width(), 0),
+                  std::max(m_scissor->height(), 0));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     return program;
 }
 

@@ -44,6 +44,7 @@ public:
     int textureLevelCount(TextureId texture) const;
 
     void setTransform(TransformKind kind, const Mat4 &matrix) override;
+    Mat4 transform(TransformKind kind) const override;
     void setLight(const PointLight &light) override;
     void setAmbient(const Colour4 &level) override;
     void setMaterial(const Material &material) override;
@@ -51,6 +52,10 @@ public:
     void setTextureStage(TextureStageMode mode) override;
     void setCullMode(CullMode mode) override;
     void setAlphaBlend(bool on) override;
+    void setScissor(const std::optional<QRect> &pixels) override;
+    // 0.49 / 255 when blending at that alpha was seen to leave the target's levels as
+    // they were (checked when the device is made), else 0.
+    float invisibleAlpha() const override { return m_invisibleAlpha; }
 
     void clear(std::uint32_t argb, float depth) override;
     void beginScene() override;
@@ -73,6 +78,7 @@ private:
     struct StackMesh;
 
     void fail(DeviceFailure failure, const QString &reason);
+    float measureInvisibleAlpha();
     bool bind();
     // Sends the device state with the program for the current texture stage; returns it.
     const LightingProgram &prepareDraw();
@@ -97,6 +103,8 @@ private:
     TextureStageMode m_stageMode = TextureStageMode::ModulateColourTextureAlpha;
     CullMode m_cullMode = CullMode::CounterClockwise;
     bool m_blend = false;
+    std::optional<QRect> m_scissor;
+    float m_invisibleAlpha = 0;
 
     // Declared last so that it goes first, while the context is still alive.
     std::unique_ptr<Resources> m_gl;

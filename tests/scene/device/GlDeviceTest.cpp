@@ -364,6 +364,62 @@ TEST_F(GlDeviceTest, RejectsMeshesThatWouldReadOutsideTheirVertices)
     EXPECT_EQ(pixelAt(device->readBack(), kSize / 2, kSize / 2), (Rgba{255, 255, 255, 255}));
 }
 
+TEST_F(GlDeviceTest, ScissorLimitsDrawsButNotClearing)
+{
+    device->clear(0xFF000000u, 1.0f);
+    device->setScissor(QRect(8, 4, 16, 10)); // top row 0, as the picture reads
+    device->setMaterial(emissiveMaterial(1, 0, 0));
+    draw(clipRect(-1, 1, 1, -1, 0.5f));
+    const QImage frame = device->readBack();
+    const Rgba red{255, 0, 0, 255}, black{0, 0, 0, 255};
+    EXPECT_EQ(pixelAt(frame, 8, 4), red);
+    EXPECT_EQ(pixelAt(frame, 23, 13), red);
+    EXPECT_EQ(pixelAt(frame, 7, 4), black);
+    EXPECT_EQ(pixelAt(frame, 8, 3), black);
+    EXPECT_EQ(pixelAt(frame, 24, 13), black);
+    EXPECT_EQ(pixelAt(frame, 23, 14), black);
+
+    device->clear(0xFF0000FFu, 1.0f);
+    EXPECT_EQ(pixelAt(device->readBack(), 0, kSize - 1), (Rgba{0, 0, 255, 255}));
+    device->setScissor(std::nullopt);
+    draw(clipRect(-1, 1, 1, -1, 0.5f));
+    EXPECT_EQ(pixelAt(device->readBack(), 0, kSize - 1), red);
+}
+
+// The device says which alpha blends without a trace; checked here over a picture of
+// many levels in every channel, white and black alike, and against the least alpha
+// that does show.
+TEST_F(GlDeviceTest, InvisibleAlphaLeavesEveryLevelAsItWas)
+{
+    EXPECT_FLOAT_EQ(device->invisibleAlpha(), 0.49f / 255.0f) << "an 8-bit target rounding to the nearest level";
+    QImage levels(16, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            levels.setPixel(x, y, qRgba(16 * y + x, 255 - (16 * y + x), (37 * (16 * y + x)) % 256, (16 * x + y)));
+    const TextureId texture = device->createTexture(levels, false);
+    ASSERT_NE(texture, 0u);
+
+    auto blendOver = [&](float alpha) {
+        device->setAlphaBlend(false);
+        device->clear(0xFF000000u, 1.0f);
+        device->setTexture(texture);
+        device->setMaterial(emissiveMaterial(1, 1, 1));
+        draw(clipRect(-1, 1, 1, -1, 0.5f));
+        const QImage before = device->readBack();
+        device->setTexture(0);
+        device->setAlphaBlend(true);
+        for (float source : {1.0f, 0.0f}) {
+            device->setMaterial(emissiveMaterial(source, source, source, alpha));
+            draw(clipRect(-1, 1, 1, -1, 0.4f));
+        }
+        return std::make_pair(before, device->readBack());
+    };
+    const auto [before, after] = blendOver(device->invisibleAlpha());
+    EXPECT_EQ(before, after);
+    const auto [plain, marked] = blendOver(1.0f / 255.0f);
+    EXPECT_NE(plain, marked);
+}
+
 TEST(GlDeviceCreation, ImpossibleTargetSizeIsACreationFailure)
 {
     DeviceCreation creation = createEglDevice(QSize(0, 500));

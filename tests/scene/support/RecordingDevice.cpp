@@ -10,6 +10,26 @@ void RecordingDevice::setTransform(TransformKind kind, const Mat4 &matrix)
         m_state.world = matrix;
     else if (kind == TransformKind::View)
         view = matrix;
+    else
+        projection = matrix;
+}
+
+Mat4 RecordingDevice::transform(TransformKind kind) const
+{
+    switch (kind) {
+    case TransformKind::World: return m_state.world;
+    case TransformKind::View: return view;
+    case TransformKind::Projection: return projection;
+    }
+    return Mat4::identity();
+}
+
+void RecordingDevice::setScissor(const std::optional<QRect> &pixels)
+{
+    Call call{Kind::Scissor};
+    call.scissor = pixels;
+    calls.push_back(call);
+    m_state.scissor = pixels;
 }
 
 void RecordingDevice::setLight(const PointLight &light)

@@ -11,7 +11,7 @@ class RecordingDevice final : public Device {
 public:
     enum class Kind {
         Transform, Light, Ambient, Material, Texture, TextureStage, Cull, AlphaBlend, Clear,
-        BeginScene, EndScene, DrawSubset, DrawFloorQuad
+        BeginScene, EndScene, DrawSubset, DrawFloorQuad, Scissor
     };
     struct Call {
         Kind kind;
@@ -26,6 +26,7 @@ public:
         std::uint32_t argb = 0;
         MeshId mesh = 0;
         int part = 0;
+        std::optional<QRect> scissor;
     };
     // The state in force when a draw call was made.
     struct Draw {
@@ -38,11 +39,14 @@ public:
         TextureStageMode stage = TextureStageMode::ModulateColourTextureAlpha;
         CullMode cull = CullMode::CounterClockwise;
         bool blend = false;
+        std::optional<QRect> scissor;
     };
 
     bool valid = true;
     // Mesh creations fail from this count on (-1: never), to stand in for a full device.
     int meshesBeforeFailure = -1;
+    // What invisibleAlpha() answers (an 8-bit target's is 0.49 / 255).
+    float invisible = 0;
 
     bool isValid() const override { return valid; }
     QSize targetSize() const override { return {500, 500}; }
@@ -55,6 +59,9 @@ public:
     void setTextureStage(TextureStageMode mode) override;
     void setCullMode(CullMode mode) override;
     void setAlphaBlend(bool on) override;
+    void setScissor(const std::optional<QRect> &pixels) override;
+    float invisibleAlpha() const override { return invisible; }
+    Mat4 transform(TransformKind kind) const override;
     void clear(std::uint32_t argb, float depth) override;
     void beginScene() override;
     void endScene() override;
@@ -74,6 +81,7 @@ public:
     std::map<MeshId, MeshData> liveMeshes;
     std::map<TextureId, QSize> liveTextures;
     Mat4 view = Mat4::identity();
+    Mat4 projection = Mat4::identity();
     int layerStacks = 0;
 
     void clearRecord();
