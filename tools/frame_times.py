@@ -29,8 +29,10 @@ def main():
     parser.add_argument("build_dir")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--frames", type=int, default=40)
-    parser.add_argument("extra", nargs="*")
-    args = parser.parse_args()
+    argv = sys.argv[1:]
+    extra = argv[argv.index("--") + 1:] if "--" in argv else []
+    args = parser.parse_args(argv[:argv.index("--")] if "--" in argv else argv)
+    args.extra = extra
     cli = os.path.join(args.build_dir, "bin", "vantrel-cli")
     print("model  default_ms  200_layers_ms")
     for model in range(9):
