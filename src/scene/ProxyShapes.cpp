@@ -1,33 +1,20 @@
 #include "scene/ProxyShapes.h"
 
+#include "scene/SceneMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace {
 
-Vec3 minus(const Vec3 &a, const Vec3 &b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-Vec3 cross(const Vec3 &a, const Vec3 &b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-float dot(const Vec3 &a, const Vec3 &b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 // Adds a triangle wound clockwise as seen from the side its `outward` direction points
 // to (in a left-handed frame that is (b - a) x (c - a) pointing outward).
 void addTriangle(MeshData &mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c, const Vec3 &outward)
 {
     const Vec3 &pa = mesh.vertices[a].position;
-    const Vec3 normal = cross(minus(mesh.vertices[b].position, pa), minus(mesh.vertices[c].position, pa));
-    if (dot(normal, outward) < 0)
+    const Vec3 normal = vec3Cross(vec3Subtract(mesh.vertices[b].position, pa), vec3Subtract(mesh.vertices[c].position, pa));
+    if (vec3Dot(normal, outward) < 0)
         std::swap(b, c);
     mesh.indices.insert(mesh.indices.end(), {a, b, c});
 }
@@ -97,7 +84,7 @@ MeshData makeCylinderMesh(float radius1, float radius2, float length, int slices
             const float angle = 2 * pi * static_cast<float>(k) / static_cast<float>(slices);
             const float c = std::cos(angle), sn = std::sin(angle);
             Vec3 normal{c, sn, slope};
-            const float len = std::sqrt(dot(normal, normal));
+            const float len = std::sqrt(vec3Dot(normal, normal));
             normal = {normal.x / len, normal.y / len, normal.z / len};
             addVertex(mesh, {radius * c, radius * sn, z0 + length * t}, normal,
                       static_cast<float>(k) / static_cast<float>(slices), t);

@@ -4,25 +4,10 @@
 
 namespace {
 
-Vec3 subtract(const Vec3 &a, const Vec3 &b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-Vec3 cross(const Vec3 &a, const Vec3 &b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-float dot(const Vec3 &a, const Vec3 &b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 // A zero vector stays zero rather than turning into NaNs.
 Vec3 normalised(const Vec3 &v)
 {
-    const float length = std::sqrt(dot(v, v));
+    const float length = std::sqrt(vec3Dot(v, v));
     if (length == 0.0f)
         return v;
     return {v.x / length, v.y / length, v.z / length};
@@ -37,6 +22,21 @@ Plane normalisedPlane(const Plane &p)
 }
 
 } // namespace
+
+Vec3 vec3Subtract(const Vec3 &a, const Vec3 &b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+Vec3 vec3Cross(const Vec3 &a, const Vec3 &b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+float vec3Dot(const Vec3 &a, const Vec3 &b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 Mat4 Mat4::identity()
 {
@@ -67,14 +67,14 @@ bool operator==(const Mat4 &a, const Mat4 &b)
 
 Mat4 matrixLookAtLH(const Vec3 &eye, const Vec3 &at, const Vec3 &up)
 {
-    const Vec3 zAxis = normalised(subtract(at, eye));
-    const Vec3 xAxis = normalised(cross(up, zAxis));
-    const Vec3 yAxis = cross(zAxis, xAxis);
+    const Vec3 zAxis = normalised(vec3Subtract(at, eye));
+    const Vec3 xAxis = normalised(vec3Cross(up, zAxis));
+    const Vec3 yAxis = vec3Cross(zAxis, xAxis);
     Mat4 r = Mat4::identity();
     r.m[0] = {xAxis.x, yAxis.x, zAxis.x, 0.0f};
     r.m[1] = {xAxis.y, yAxis.y, zAxis.y, 0.0f};
     r.m[2] = {xAxis.z, yAxis.z, zAxis.z, 0.0f};
-    r.m[3] = {-dot(xAxis, eye), -dot(yAxis, eye), -dot(zAxis, eye), 1.0f};
+    r.m[3] = {-vec3Dot(xAxis, eye), -vec3Dot(yAxis, eye), -vec3Dot(zAxis, eye), 1.0f};
     return r;
 }
 
@@ -215,8 +215,8 @@ Mat4 matrixShadow(const Vec4 &light, const Plane &plane)
 
 Plane planeFromPoints(const Vec3 &a, const Vec3 &b, const Vec3 &c)
 {
-    const Vec3 normal = normalised(cross(subtract(b, a), subtract(c, a)));
-    return {normal.x, normal.y, normal.z, -dot(normal, a)};
+    const Vec3 normal = normalised(vec3Cross(vec3Subtract(b, a), vec3Subtract(c, a)));
+    return {normal.x, normal.y, normal.z, -vec3Dot(normal, a)};
 }
 
 Vec3 vec3TransformCoord(const Vec3 &v, const Mat4 &m)

@@ -44,6 +44,9 @@ Mat4 matrixReflect(const Plane &plane);
 // Flattens geometry onto the plane along the light: w = 0 a direction, w = 1 a point.
 Mat4 matrixShadow(const Vec4 &light, const Plane &plane);
 Plane planeFromPoints(const Vec3 &a, const Vec3 &b, const Vec3 &c);
+Vec3 vec3Subtract(const Vec3 &a, const Vec3 &b);
+Vec3 vec3Cross(const Vec3 &a, const Vec3 &b);
+float vec3Dot(const Vec3 &a, const Vec3 &b);
 // Transforms a point (w = 1) and divides by the resulting w.
 Vec3 vec3TransformCoord(const Vec3 &v, const Mat4 &m);
 

@@ -14,11 +14,6 @@
 
 namespace {
 
-Vec3 cross(const Vec3 &a, const Vec3 &b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 class GeometryTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -62,7 +57,7 @@ TEST_F(GeometryTest, MeshFileKeepsPartsMaterialsAndWinding)
         const MeshVertex &a = mesh->vertices[mesh->indices[t]];
         const MeshVertex &b = mesh->vertices[mesh->indices[t + 1]];
         const MeshVertex &c = mesh->vertices[mesh->indices[t + 2]];
-        const Vec3 n = cross({b.position.x - a.position.x, b.position.y - a.position.y, b.position.z - a.position.z},
+        const Vec3 n = vec3Cross({b.position.x - a.position.x, b.position.y - a.position.y, b.position.z - a.position.z},
                              {c.position.x - a.position.x, c.position.y - a.position.y, c.position.z - a.position.z});
         EXPECT_GT(n.x * a.normal.x + n.y * a.normal.y + n.z * a.normal.z, 0) << "triangle " << t / 3;
     }
