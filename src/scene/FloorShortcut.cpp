@@ -40,20 +40,32 @@ std::vector<Point> convexHull(std::vector<Point> points)
     return hull;
 }
 
-// Keeps the part of a convex polygon with value(p) <= limit for a linear value.
-template <typename Value>
-std::vector<Point> clip(const std::vector<Point> &polygon, Value value, double limit)
+struct ClipPoint {
+    double x = 0, y = 0, z = 0, w = 0;
+};
+
+Point between(const Point &a, const Point &b, double t)
 {
-    std::vector<Point> result;
+    return {a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t};
+}
+
+ClipPoint between(const ClipPoint &a, const ClipPoint &b, double t)
+{
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+}
+
+// Keeps the part of a convex polygon where a linear distance is >= 0.
+template <typename P, typename Distance>
+std::vector<P> keepInside(const std::vector<P> &polygon, Distance distance)
+{
+    std::vector<P> result;
     for (std::size_t i = 0; i < polygon.size(); ++i) {
-        const Point &a = polygon[i], &b = polygon[(i + 1) % polygon.size()];
-        const double va = value(a) - limit, vb = value(b) - limit;
-        if (va <= 0)
+        const P &a = polygon[i], &b = polygon[(i + 1) % polygon.size()];
+        const double da = distance(a), db = distance(b);
+        if (da >= 0)
             result.push_back(a);
-        if ((va < 0 && vb > 0) || (va > 0 && vb < 0)) {
-            const double t = va / (va - vb);
-            result.push_back({a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t});
-        }
+        if ((da > 0 && db < 0) || (da < 0 && db > 0))
+            result.push_back(between(a, b, da / (da - db)));
     }
     return result;
 }
@@ -141,10 +153,10 @@ std::optional<MeshData> buildOpenFloorMesh(const FloorShortcutInput &in)
         hits.push_back({in.eye.x + (p.x - in.eye.x) * t, in.eye.z + (p.z - in.eye.z) * t});
     }
     std::vector<Point> hole = convexHull(hits);
-    hole = clip(hole, [](const Point &p) { return p.x; }, s);
-    hole = clip(hole, [](const Point &p) { return -p.x; }, s);
-    hole = clip(hole, [](const Point &p) { return p.z; }, s);
-    hole = clip(hole, [](const Point &p) { return -p.z; }, s);
+    hole = keepInside(hole, [s](const Point &p) { return s - p.x; });
+    hole = keepInside(hole, [s](const Point &p) { return s + p.x; });
+    hole = keepInside(hole, [s](const Point &p) { return s - p.z; });
+    hole = keepInside(hole, [s](const Point &p) { return s + p.z; });
     const std::vector<Point> square = {{-s, -s}, {s, -s}, {s, s}, {-s, s}};
 
     std::vector<std::array<Point, 3>> triangles;
@@ -224,10 +236,6 @@ std::optional<MeshData> buildOpenFloorMesh(const FloorShortcutInput &in)
 
 namespace {
 
-struct ClipPoint {
-    double x = 0, y = 0, z = 0, w = 0;
-};
-
 ClipPoint toClip(const Vec3 &p, const Mat4 &m)
 {
     auto column = [&](int c) {
@@ -241,27 +249,11 @@ ClipPoint toClip(const Vec3 &p, const Mat4 &m)
 // clip space) and within the four sides (-w <= x, y <= w).
 std::vector<ClipPoint> clipToView(std::vector<ClipPoint> polygon)
 {
-    const std::array<double (*)(const ClipPoint &), 5> inside = {
-        [](const ClipPoint &p) { return p.z; },       [](const ClipPoint &p) { return p.w - p.x; },
-        [](const ClipPoint &p) { return p.w + p.x; }, [](const ClipPoint &p) { return p.w - p.y; },
-        [](const ClipPoint &p) { return p.w + p.y; },
-    };
-    for (const auto &distance : inside) {
-        std::vector<ClipPoint> result;
-        for (std::size_t i = 0; i < polygon.size(); ++i) {
-            const ClipPoint &a = polygon[i], &b = polygon[(i + 1) % polygon.size()];
-            const double da = distance(a), db = distance(b);
-            if (da >= 0)
-                result.push_back(a);
-            if ((da < 0) != (db < 0)) {
-                const double t = da / (da - db);
-                result.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                                  a.w + (b.w - a.w) * t});
-            }
-        }
-        polygon = std::move(result);
-    }
-    return polygon;
+    polygon = keepInside(polygon, [](const ClipPoint &p) { return p.z; });
+    polygon = keepInside(polygon, [](const ClipPoint &p) { return p.w - p.x; });
+    polygon = keepInside(polygon, [](const ClipPoint &p) { return p.w + p.x; });
+    polygon = keepInside(polygon, [](const ClipPoint &p) { return p.w - p.y; });
+    return keepInside(polygon, [](const ClipPoint &p) { return p.w + p.y; });
 }
 
 // Pixels around the points (all in front of the eye), with a margin for rounding.
