@@ -433,8 +433,9 @@ def torus(mesh, part, major, minor, segments, sides, uv=(0.5, 0.5)):
             mesh.quad(part, pts, [uv] * 4, ns)
 
 
-def make_special_report():
-    """specialreport.x: one loop of the ring binding. The frame places it at the
+def make_ring_binding():
+    """ring-binding.x (shipped as specialreport.x, see data/CMakeLists.txt): one
+    loop of the ring binding. The frame places it at the
     spine edge (x = -51 of a 100-wide cover) every 3 units, so the loop is about
     2 units thick and wide enough to pass around a 5-unit cover."""
     mesh = Mesh("BindingRing", [RING])
@@ -716,7 +717,7 @@ MODELS = {
     "Box.x": make_box,
     "bookcover-1.x": make_bookcover1,
     "bookcover-2.x": make_bookcover2,
-    "specialreport.x": make_special_report,
+    "ring-binding.x": make_ring_binding,
     "CDbase.x": make_cd_base,
     "CDCap.x": make_cd_cap,
     "CD.x": make_cd,
