@@ -5,31 +5,14 @@ two test faces (a front and a spine), through vantrel-cli.
     tools/make_model_pictures.py BUILD_DIR [OUT_DIR]
 """
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 
+from make_textures import write_bmp
+
 MODELS = ["two-sided-box", "three-sided-box", "book-cover", "electronic-magazine", "cd-cover",
           "report", "thin-book", "wide-box", "books-in-a-box"]
-
-
-def write_bmp(path, width, height, pixel):
-    """A 24-bit BMP; pixel(x, y) gives (r, g, b) with y = 0 the top row."""
-    row_size = (width * 3 + 3) & ~3
-    rows = []
-    for y in range(height - 1, -1, -1):
-        row = bytearray()
-        for x in range(width):
-            r, g, b = pixel(x, y)
-            row += bytes((b, g, r))
-        row += bytes(row_size - len(row))
-        rows.append(bytes(row))
-    data = b"".join(rows)
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + data)
 
 
 def front(x, y):
