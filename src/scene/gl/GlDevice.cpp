@@ -124,7 +124,6 @@ struct GlDevice::Resources {
     TextureId nextTexture = 1;
     std::unordered_map<MeshId, MeshBuffers> meshes;
     MeshId nextMesh = 1;
-    bool clipControl = false;
     // A frame has few stacks (shadow, rings); more than that means the model changed.
     std::map<StackKey, StackMesh> stackMeshes;
     GlBuffer stackData;
@@ -191,9 +190,20 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, QSize targetSize)
     gl.stackTexture = makeTexture();
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &gl.maxStackTexels);
 
-    gl.clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
-    if (gl.clipControl)
+    const bool clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+    if (clipControl)
         glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    // What never changes between draws goes into each program once: the depth mapping,
+    // the texture units (picture on 0, layer stack on 1) and single draws by default
+    // (drawLayerStack switches to stacked and back).
+    for (const std::optional<LightingProgram> &program : gl.programs) {
+        const LightingProgram::Locations &at = program->locations();
+        glUseProgram(program->id());
+        glUniform1i(at.depthMinusOneToOne, clipControl ? 0 : 1);
+        glUniform1i(at.stacked, 0);
+        glUniform1i(at.stack, 1);
+        glUniform1i(at.texture, 0);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Colour blends over what is there; alpha accumulates coverage, so a picture
@@ -201,6 +211,8 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, QSize targetSize)
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, m_size.width(), m_size.height());
     glDisable(GL_DITHER);
+    // Back faces are the ones culled; prepareDraw sets which winding is the front.
+    glCullFace(GL_BACK);
     if (glGetError() != GL_NO_ERROR)
         qCDebug(lcScene) << "GL error while setting up the device";
     m_invisibleAlpha = measureInvisibleAlpha();
@@ -438,20 +450,15 @@ const LightingProgram &GlDevice::prepareDraw()
     uniformColour(at.materialSpecular, m_material.specular);
     uniformColour(at.materialEmissive, m_material.emissive);
     glUniform1f(at.materialPower, m_material.power);
-    glUniform1i(at.depthMinusOneToOne, m_gl->clipControl ? 0 : 1);
-    glUniform1i(at.stacked, 0);
-    glUniform1i(at.stack, 1);
 
-    glActiveTexture(GL_TEXTURE0);
+    // Texture unit 0 is the active one outside drawLayerStack.
     glBindTexture(GL_TEXTURE_2D, hasTexture ? texture->second.texture.id() : 0);
-    glUniform1i(at.texture, 0);
 
     // Front faces are clockwise on screen; the mode names the winding that is culled.
     if (m_cullMode == CullMode::None) {
         glDisable(GL_CULL_FACE);
     } else {
         glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
         glFrontFace(m_cullMode == CullMode::CounterClockwise ? GL_CW : GL_CCW);
     }
     if (m_blend)
