@@ -42,20 +42,6 @@ float depthDivisor(int model)
     return model >= 0 && model < 9 ? divisors[model] : 400;
 }
 
-QString extensionOfFilter(int filterIndex)
-{
-    switch (filterIndex) {
-    case 1:
-        return QStringLiteral("bmp");
-    case 2:
-        return QStringLiteral("png");
-    case 4:
-        return QStringLiteral("gif");
-    default:
-        return QStringLiteral("jpg");
-    }
-}
-
 } // namespace
 
 frm3DPanel::frm3DPanel(Services services, QWidget *parent) : QWidget(parent), m_services(std::move(services))
@@ -420,10 +406,12 @@ void frm3DPanel::SmoothAndSave()
         return;
     BusyPointer busy;
     QString name = chosen.path;
-    // The dialog's default extension, then the chosen filter's extension.
+    // The dialog's default extension, then the chosen filter's extension (JPEG for a
+    // filter outside the list).
     if (!FileNameOf(name).contains(QLatin1Char('.')))
         name += QStringLiteral(".jpg");
-    name = ChangeExtension(name, extensionOfFilter(chosen.filterIndex));
+    const QString extension = extensionOfSaveFilterIndex(chosen.filterIndex);
+    name = ChangeExtension(name, extension.isEmpty() ? QStringLiteral("jpg") : extension);
     const SaveResult saved = m_stillPicture.isNull()
                                  ? SaveResult{false, QStringLiteral("nothing captured")}
                                  : SavePictureByExtension(m_stillPicture, name, m_services.settings.jpegQuality());
