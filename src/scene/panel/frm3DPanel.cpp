@@ -92,34 +92,27 @@ QWidget *frm3DPanel::buildColumn()
         layout->addWidget(box);
         return box;
     };
+    // The slider rows of a group, in slider order, as the slider table places them.
+    auto addRows = [this](QGroupBox *box) {
+        for (int i = 0; i < int(panelSliderSpecs().size()); ++i) {
+            if (box->title() == QLatin1String(panelSliderSpecs()[size_t(i)].group))
+                addRow(box, i);
+        }
+    };
 
     QGroupBox *scaling = group(QStringLiteral("Scaling"));
-    for (int i = 0; i <= 2; ++i)
-        addRow(scaling, i);
+    addRows(scaling);
     m_uniform = new QCheckBox(QStringLiteral("Uniform scale"), scaling);
     m_uniform->setObjectName(QStringLiteral("Chk_Uniform"));
     m_uniform->setChecked(true);
     scaling->layout()->addWidget(m_uniform);
 
-    QGroupBox *lighting = group(QStringLiteral("Lighting"));
-    for (int i = 3; i <= 6; ++i)
-        addRow(lighting, i);
-    QGroupBox *camera = group(QStringLiteral("Camera position"));
-    for (int i = 7; i <= 9; ++i)
-        addRow(camera, i);
-    QGroupBox *cameraRotation = group(QStringLiteral("Camera rotation"));
-    for (int i = 10; i <= 12; ++i)
-        addRow(cameraRotation, i);
-    QGroupBox *modelRotation = group(QStringLiteral("Model rotation"));
-    for (int i = 16; i <= 18; ++i)
-        addRow(modelRotation, i);
+    for (const char *caption : {"Lighting", "Camera position", "Camera rotation", "Model rotation"})
+        addRows(group(QString::fromLatin1(caption)));
     QGroupBox *actions = group(QStringLiteral("Model actions"));
     actions->setObjectName(QStringLiteral("Frm_ModelActions"));
-    for (int i = 19; i <= 23; ++i)
-        addRow(actions, i);
-    QGroupBox *shadows = group(QStringLiteral("Shadows"));
-    addRow(shadows, 13);
-    addRow(shadows, 24);
+    addRows(actions);
+    addRows(group(QStringLiteral("Shadows")));
 
     QGroupBox *floor = group(QStringLiteral("Floor"));
     auto *checks = new QHBoxLayout;
@@ -135,7 +128,7 @@ QWidget *frm3DPanel::buildColumn()
     checks->addWidget(m_colourPicks[1]);
     static_cast<QVBoxLayout *>(floor->layout())->addLayout(checks);
     floor->layout()->addWidget(new QLabel(QStringLiteral("Reflection %"), floor));
-    addRow(floor, 15);
+    addRows(floor);
     auto *textureButtons = new QHBoxLayout;
     auto *loadTexture = new QPushButton(QStringLiteral("Load floor texture.."), floor);
     loadTexture->setObjectName(QStringLiteral("Cmd_FloorTexture"));
@@ -151,7 +144,7 @@ QWidget *frm3DPanel::buildColumn()
     background->layout()->addWidget(m_colourPicks[0]);
 
     QGroupBox *final = group(QStringLiteral("Optimize and create final picture"));
-    addRow(final, 14);
+    addRows(final);
     auto *smooth = new QPushButton(QStringLiteral("&Smooth"), final);
     smooth->setObjectName(QStringLiteral("Cmd_2D"));
     smooth->setToolTip(QStringLiteral("Viewport capture and smooth. (Use slider to set smoothnes)"));
