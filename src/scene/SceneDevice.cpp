@@ -72,7 +72,6 @@ bool SceneDevice::InitDevice(const DeviceFactory &factory)
         // The half-made device goes before the box is shown, as ReleaseDevice would.
         creation.device.reset();
         m_prompts.error(failureText(failure));
-        ReleaseDevice();
         return false;
     }
     m_device = std::move(creation.device);
