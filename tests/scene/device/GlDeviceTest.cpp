@@ -3,6 +3,7 @@
 
 #include "scene/gl/GlDevice.h"
 #include "scene/gl/MipChain.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -152,13 +153,7 @@ TEST_F(GlDeviceTest, BlendingMixesColourAndKeepsAlphaOverTransparentClear)
 
 TEST_F(GlDeviceTest, TextureStageChoosesWhereAlphaComesFrom)
 {
-    const TextureId texture = device->createTexture(
-        [] {
-            QImage p(2, 2, QImage::Format_ARGB32);
-            p.fill(qRgba(255, 255, 255, 128));
-            return p;
-        }(),
-        false);
+    const TextureId texture = device->createTexture(solidPicture(2, 2, QColor(255, 255, 255, 128)), false);
     ASSERT_NE(texture, 0u);
     struct Case {
         const char *name;
@@ -236,13 +231,7 @@ TEST_F(GlDeviceTest, LitTexturedQuadMatchesTheFixedFunctionFormula)
     material.power = 4.0f;
     const Colour4 global{0.1f, 0.12f, 0.08f, 1.0f};
     const QRgb texel = qRgb(200, 150, 100);
-    const TextureId texture = device->createTexture(
-        [texel] {
-            QImage p(4, 4, QImage::Format_RGB32);
-            p.fill(texel);
-            return p;
-        }(),
-        true);
+    const TextureId texture = device->createTexture(solidPicture(4, 4, QColor(texel)), true);
     ASSERT_NE(texture, 0u);
 
     struct Case {
