@@ -7,11 +7,6 @@ FramePacer::FramePacer(FrameFunction frame, QObject *parent) : QObject(parent), 
     connect(&m_timer, &QTimer::timeout, this, &FramePacer::tick);
 }
 
-void FramePacer::setInterval(int milliseconds)
-{
-    m_timer.setInterval(milliseconds);
-}
-
 void FramePacer::setViewVisible(bool visible)
 {
     if (visible && !m_shutDown)
@@ -30,7 +25,6 @@ void FramePacer::tick()
 {
     if (m_shutDown)
         return;
-    ++m_frames;
     if (m_frame)
         m_frame();
 }

@@ -17,7 +17,6 @@ public:
     explicit FramePacer(FrameFunction frame, QObject *parent = nullptr);
 
     // Interval between the starts of two frames, milliseconds.
-    void setInterval(int milliseconds);
     int interval() const { return m_timer.interval(); }
 
     // Follows the 3D view panel's visibility.
@@ -26,7 +25,6 @@ public:
 
     // Stops for good: no frame is asked for after this (the device is about to go).
     void shutDown();
-    int framesAsked() const { return m_frames; }
 
 private:
     void tick();
@@ -34,5 +32,4 @@ private:
     FrameFunction m_frame;
     QTimer m_timer;
     bool m_shutDown = false;
-    int m_frames = 0;
 };

@@ -41,8 +41,6 @@ public:
     FaceCommands &faceCommands() { return *m_faceCommands; }
     const FacePictureNames &pictureNames() const { return m_pictureNames; }
     FaceHistory &history() { return *m_history; }
-    FramePacer &pacer() { return *m_pacer; }
-    QMdiArea *mdiArea() const { return m_mdi; }
 
     // RefreshTextures: face index's texture from its work texture (or none).
     void RefreshTextures(int index);

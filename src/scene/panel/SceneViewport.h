@@ -8,7 +8,6 @@ class SceneViewport : public QOpenGLWidget {
 public:
     explicit SceneViewport(QWidget *parent = nullptr);
     void setFrame(const QImage &frame);
-    const QImage &frame() const { return m_frame; }
 
 protected:
     void paintGL() override;

@@ -13,7 +13,6 @@ class SliderRow : public QWidget {
 public:
     SliderRow(int index, const QString &buttonCaption, QWidget *parent = nullptr);
 
-    int index() const { return m_index; }
     SliderWidget &slider() const { return *m_slider; }
     QLineEdit &numberBox() const { return *m_numberBox; }
 

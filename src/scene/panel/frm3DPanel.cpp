@@ -257,7 +257,6 @@ void frm3DPanel::SetDefaultSettings()
     m_reflect->setChecked(true);
     scene.settings().FloorVisible = true;
     scene.settings().Reflect = true;
-    m_uniform->setChecked(false);
     for (int i = 0; i < 25; ++i) {
         if (model->defaults.at(i))
             setSliderValue(i, *model->defaults.at(i));
