@@ -65,13 +65,20 @@ void SliderWidget::poll()
     const float y = static_cast<float>(m_mouse.y());
     m_slider.MouseDown(m_button, x, y);
     const bool active = m_slider.Scroll(x, y);
-    if (m_button == 2 && active)
-        setCursor(Qt::SizeHorCursor);
-    else
-        unsetCursor();
-    update();
-    if (m_slider.Value() != before)
+    // Polls run every millisecond while a button is held: the pointer and the picture
+    // are only touched when they change.
+    const bool sizing = m_button == 2 && active;
+    const bool sizingShown = testAttribute(Qt::WA_SetCursor) && cursor().shape() == Qt::SizeHorCursor;
+    if (sizing != sizingShown) {
+        if (sizing)
+            setCursor(Qt::SizeHorCursor);
+        else
+            unsetCursor();
+    }
+    if (m_slider.Value() != before) {
+        update();
         emit valueEdited(m_slider.Value());
+    }
 }
 
 void SliderWidget::paintEvent(QPaintEvent *)
