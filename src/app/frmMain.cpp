@@ -302,10 +302,7 @@ void frmMain::assignTemplateFaces(const AssignedFaces &assigned)
 {
     BusyPointer busy;
     const WorkTextures textures(m_context.paths);
-    for (int i = 1; i <= kMaxFaces; ++i) {
-        if (textures.exists(i))
-            textures.remove(i);
-    }
+    textures.removeAll();
     m_pictureNames.fill(QString());
     FaceManager &faces = m_facePanel->faces();
     for (int i = 1; i <= std::min(faces.count(), kMaxFaces); ++i) {
