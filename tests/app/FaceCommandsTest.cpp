@@ -23,16 +23,8 @@
 
 namespace {
 
-class FaceCommandsTest : public MainWindowFixture {
+class FaceCommandsTest : public FaceWindowFixture {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        openWindow();
-        faces = window->findChild<FaceManager *>(QStringLiteral("FM_Faces"));
-        ASSERT_NE(faces, nullptr);
-    }
-
     QString writePicture(const QString &name, QColor colour)
     {
         const QString path = root.filePath(name);
@@ -46,11 +38,7 @@ protected:
         window->faceCommands().LoadFaceFromDisk();
     }
 
-    TextureId faceTexture(int face) { return window->scene().sceneDevice().textures().faces.at(face - 1); }
-    bool workTexture(int face) const { return WorkTextures(*paths).exists(face); }
     void click(const char *name) { QTest::mouseClick(window->findChild<QWidget *>(QString::fromLatin1(name)), Qt::LeftButton); }
-
-    FaceManager *faces = nullptr;
 };
 
 } // namespace

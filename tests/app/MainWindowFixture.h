@@ -2,6 +2,9 @@
 #include "app/frmMain.h"
 #include "base/AppPaths.h"
 #include "base/Settings.h"
+#include "faces/FaceSlots.h"
+#include "faces/widgets/FaceManager.h"
+#include "scene/panel/CoverScene.h"
 #include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -45,4 +48,22 @@ protected:
     SettingsStore settings;
     ScriptedPrompts prompts;
     std::unique_ptr<frmMain> window;
+};
+
+// The main window opened at set-up, for tests that work on its faces: the face list,
+// and per face whether its work texture exists and the texture the model draws it with.
+class FaceWindowFixture : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        openWindow();
+        faces = window->findChild<FaceManager *>(QStringLiteral("FM_Faces"));
+        ASSERT_NE(faces, nullptr);
+    }
+
+    bool workTexture(int face) const { return WorkTextures(*paths).exists(face); }
+    TextureId faceTexture(int face) { return window->scene().sceneDevice().textures().faces.at(face - 1); }
+
+    FaceManager *faces = nullptr;
 };

@@ -31,16 +31,8 @@
 
 namespace {
 
-class TemplatesDialogTest : public MainWindowFixture {
+class TemplatesDialogTest : public FaceWindowFixture {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        openWindow();
-        faces = window->findChild<FaceManager *>(QStringLiteral("FM_Faces"));
-        ASSERT_NE(faces, nullptr);
-    }
-
     QString libraryPath() const { return paths->templatesFolder() + QStringLiteral("/Templates.tpl"); }
 
     // Loads a picture file of the given size and colour into face n, as the user does.
@@ -120,11 +112,6 @@ protected:
             names << entry.name;
         return names;
     }
-
-    bool workTexture(int face) const { return WorkTextures(*paths).exists(face); }
-    TextureId faceTexture(int face) { return window->scene().sceneDevice().textures().faces.at(face - 1); }
-
-    FaceManager *faces = nullptr;
 };
 
 QColor centreColour(const QImage &picture)
