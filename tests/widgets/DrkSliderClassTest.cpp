@@ -1,3 +1,4 @@
+#include "PanelSlider.h"
 #include "scene/DrkSliderClass.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +10,10 @@
 
 namespace {
 
-// A slider as the 3D view panel sets one up: grey 0 to 255, a 10-pixel thumb.
+// A panel slider prepared for a target of the given size.
 DrkSliderClass makeSlider(float min, float max, float value, int width = 154, int height = 17)
 {
-    DrkSliderClass s;
-    s.setMin(min);
-    s.setMax(max);
-    s.setValue(value);
-    s.setLargeChange(5);
-    s.setSmallChange(1);
-    s.setPointerWidth(10);
-    s.setGradientFrom(0);
-    s.setGradientTo(255);
+    DrkSliderClass s = panelSlider(min, max, value);
     s.setTargetSize(QSize(width, height));
     s.InitSlider();
     return s;

@@ -1,3 +1,4 @@
+#include "PanelSlider.h"
 #include "scene/widgets/SliderWidget.h"
 
 #include <gtest/gtest.h>
@@ -10,20 +11,6 @@
 #include <memory>
 
 namespace {
-
-DrkSliderClass panelSlider(float min, float max, float value)
-{
-    DrkSliderClass s;
-    s.setMin(min);
-    s.setMax(max);
-    s.setValue(value);
-    s.setLargeChange(5);
-    s.setSmallChange(1);
-    s.setPointerWidth(10);
-    s.setGradientFrom(0);
-    s.setGradientTo(255);
-    return s;
-}
 
 // A panel row as the 3D view panel builds it: the slider is found by its name.
 class SliderWidgetTest : public ::testing::Test {
