@@ -230,7 +230,6 @@ TEST_F(Panel3DTest, SavingWritesTheFormatOfTheChosenFilterAndTheSameStillTwice)
     const QImage second = QImageReader(root.filePath(QStringLiteral("again.png"))).read();
     EXPECT_EQ(maxChannelDifference(first, second), 0);
     EXPECT_TRUE(prompts.messages.isEmpty());
-    window->panel().grab().save(QStringLiteral("/tmp/vantrel-panel.png"));
 }
 
 TEST_F(Panel3DTest, AnIdleViewDrawsNoFrames)
