@@ -170,15 +170,16 @@ void SceneFrame::RenderFrame()
     const Mat4 scaling = matrixScaling(m_settings.ScaleX, m_settings.ScaleY, m_settings.ScaleZ);
     const Mat4 rotation = matrixRotationX(sceneRadians(m_settings.ModelRotY))
         * matrixRotationY(sceneRadians(m_settings.ModelRotX)) * matrixRotationZ(sceneRadians(m_settings.ModelRotZ));
+    const Mat4 model = scaling * rotation;
 
-    setWorld(scaling * rotation);
+    setWorld(model);
     DrawModel(rotation, false);
 
     if (m_settings.Reflect && m_settings.FloorVisible) {
         // Mirrored geometry turns its winding around, so the culling flips with it.
         m_device.setCullMode(CullMode::Clockwise);
         const Mat4 mirror = matrixReflect(floorPlane(m_settings.FloorY));
-        setWorld(scaling * rotation * mirror);
+        setWorld(model * mirror);
         DrawModel(rotation * mirror, true);
         m_device.setCullMode(CullMode::CounterClockwise);
     }
@@ -186,7 +187,7 @@ void SceneFrame::RenderFrame()
     m_device.setAlphaBlend(true);
     if (m_settings.FloorVisible)
         drawFloor();
-    drawShadow();
+    drawShadow(model);
 
     m_device.setAlphaBlend(false);
     m_device.endScene();
@@ -313,15 +314,12 @@ void SceneFrame::drawFloor()
     m_device.setTextureStage(TextureStageMode::ModulateColourTextureAlpha);
 }
 
-void SceneFrame::drawShadow()
+void SceneFrame::drawShadow(const Mat4 &model)
 {
     const Vec4 lightDirection{m_settings.LightX, m_settings.LightY, m_settings.LightZ, 0};
     const Mat4 flatten = matrixShadow(lightDirection, floorPlane(m_settings.FloorY));
-    const Mat4 scaling = matrixScaling(m_settings.ScaleX, m_settings.ScaleY, m_settings.ScaleZ);
-    const Mat4 rotation = matrixRotationX(sceneRadians(m_settings.ModelRotY))
-        * matrixRotationY(sceneRadians(m_settings.ModelRotX)) * matrixRotationZ(sceneRadians(m_settings.ModelRotZ));
 
-    Mat4 layerWorld = scaling * rotation * flatten;
+    Mat4 layerWorld = model * flatten;
     useTexture(0);
     m_device.setAlphaBlend(true);
 
@@ -339,6 +337,9 @@ void SceneFrame::drawShadow()
         return shade;
     };
 
+    // The proxies and their places depend only on the model and its settings: worked
+    // out once for all the layers.
+    const std::vector<StackPiece> pieces = shadowPieces();
     if (m_fasterPaths) {
         // The same layers, handed to the device as one stack: it may draw them all at
         // once, in the same order, which is where most of a frame's draw calls were.
@@ -355,7 +356,6 @@ void SceneFrame::drawShadow()
             if (alpha > invisible)
                 stack.push_back({layerWorld, alpha});
         }
-        const std::vector<StackPiece> pieces = shadowPieces();
         if (stack.empty() || pieces.empty())
             return;
         m_device.setMaterial(shadeOf(1));
@@ -368,7 +368,7 @@ void SceneFrame::drawShadow()
         nextLayer(i);
         setWorld(layerWorld);
         m_device.setMaterial(shadeOf(i));
-        DrawShadowProxies();
+        DrawShadowProxies(pieces);
         m_world = layerWorld;
     }
 }
@@ -534,10 +534,10 @@ void SceneFrame::drawBoxSetModel(Vec3 &lowest)
     }
 }
 
-void SceneFrame::DrawShadowProxies()
+void SceneFrame::DrawShadowProxies(const std::vector<StackPiece> &pieces)
 {
     const Mat4 layer = m_world;
-    for (const StackPiece &piece : shadowPieces()) {
+    for (const StackPiece &piece : pieces) {
         setWorld(piece.relative ? piece.transform * layer : layer);
         m_device.drawSubset(piece.mesh, piece.part);
     }

@@ -21,9 +21,6 @@ public:
     // model's rotation (times the mirror for the mirror image); only the report's
     // binding rings use it. When not mirrored, sets FloorY to the lowest corner + 1.
     void DrawModel(const Mat4 &rotation, bool mirrored);
-    // Draws the model's shadow proxies with the current world transform (which the
-    // caller restores afterwards).
-    void DrawShadowProxies();
 
     // Whether the frame may take the faster paths that give the same picture: leaving
     // out floor and shadow layers that cannot change a pixel (transparent, under an
@@ -53,9 +50,13 @@ private:
     void drawFloor();
     bool cameraAboveFloor() const;
     Vec3 eyePosition() const;
-    void drawShadow();
+    // model: the model's scaling times its rotation, as the frame placed it.
+    void drawShadow(const Mat4 &model);
     // The shadow proxies DrawShadowProxies draws, each placed relative to a layer.
     std::vector<StackPiece> shadowPieces() const;
+    // Draws the shadow proxies (shadowPieces, worked out once for all the layers) with
+    // the current world transform, which the caller restores afterwards.
+    void DrawShadowProxies(const std::vector<StackPiece> &pieces);
     void useTexture(TextureId texture);
     void useFaceTexture(int slot);
     void useFileMaterial(int mesh, int index);
