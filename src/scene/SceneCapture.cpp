@@ -19,20 +19,20 @@ SceneCapture captureSettledFrame(SceneFrame &frame, Device &device, const SceneS
     return capture;
 }
 
-QImage opaqueFrame(const QImage &frame)
+QImage opaqueFrame(QImage frame)
 {
     // The frame is drawn on an opaque background; materials with alpha below 1 drawn
     // without blending (the report's rings) leave their alpha in the target, which is
     // not part of the picture.
     if (frame.isNull())
         return frame;
-    QImage picture = frame.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < picture.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
+    frame.convertTo(QImage::Format_ARGB32);
+    for (int y = 0; y < frame.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(frame.scanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
             row[x] |= 0xff000000u;
     }
-    return picture;
+    return frame;
 }
 
 SceneCapture captureTransparentFrame(SceneFrame &frame, Device &device, SceneSettings &settings, int maxFrames)

@@ -14,8 +14,9 @@ struct SceneCapture {
     int framesDrawn = 0;
 };
 
-// The frame with every pixel opaque, as it is shown and saved (Format_ARGB32).
-QImage opaqueFrame(const QImage &frame);
+// The frame with every pixel opaque, as it is shown and saved (Format_ARGB32). Taken by
+// value: a frame just read back is made opaque in place, without a copy.
+QImage opaqueFrame(QImage frame);
 
 SceneCapture captureSettledFrame(SceneFrame &frame, Device &device, const SceneSettings &settings,
                                  int maxFrames = 8);
