@@ -39,6 +39,14 @@ Plane floorPlane(float floorY)
     return planeFromPoints({1, floorY, 0}, {1, floorY, -1}, {-1, floorY, 1});
 }
 
+void lowerToCorners(const std::array<Vec3, 8> &corners, Vec3 &lowest)
+{
+    for (const Vec3 &corner : corners) {
+        if (corner.y < lowest.y)
+            lowest = corner;
+    }
+}
+
 } // namespace
 
 SceneFrame::SceneFrame(Device &device, SceneSettings &settings, const SceneTextures &textures,
@@ -100,24 +108,20 @@ void SceneFrame::draw(int mesh, std::initializer_list<int> parts)
         return;
     for (int part : parts)
         m_device.drawSubset(id, part);
-    noteCorners(mesh);
 }
 
-void SceneFrame::lowerTo(int mesh, Vec3 &lowest) const
+std::optional<std::array<Vec3, 8>> SceneFrame::notePlaced(int mesh)
 {
-    const std::optional<std::array<Vec3, 8>> corners = m_geometry.corners(mesh, m_world);
-    if (!corners)
-        return;
-    for (const Vec3 &corner : *corners) {
-        if (corner.y < lowest.y)
-            lowest = corner;
-    }
-}
-
-void SceneFrame::noteCorners(int mesh)
-{
-    if (const std::optional<std::array<Vec3, 8>> corners = m_geometry.corners(mesh, m_world))
+    std::optional<std::array<Vec3, 8>> corners = m_geometry.corners(mesh, m_world);
+    if (corners)
         m_drawnCorners.insert(m_drawnCorners.end(), corners->begin(), corners->end());
+    return corners;
+}
+
+void SceneFrame::lowerTo(int mesh, Vec3 &lowest)
+{
+    if (const std::optional<std::array<Vec3, 8>> corners = notePlaced(mesh))
+        lowerToCorners(*corners, lowest);
 }
 
 void SceneFrame::setupCameraAndLight()
@@ -398,13 +402,10 @@ void SceneFrame::drawBoxModel(Vec3 &lowest)
     draw(0, {0, 4});
     useTexture(m_settings.CurrentModel == 1 ? m_textures.faces[2] : 0);
     draw(0, {1, 3});
-    if (const std::optional<std::array<Vec3, 8>> found = m_geometry.corners(0, m_world)) {
-        const std::array<Vec3, 8> &corners = *found;
-        lowest = corners[0];
-        for (const Vec3 &corner : corners) {
-            if (corner.y < lowest.y)
-                lowest = corner;
-        }
+    // The box's floor goes under its lowest corner even where that is above the origin.
+    if (const std::optional<std::array<Vec3, 8>> corners = notePlaced(0)) {
+        lowest = (*corners)[0];
+        lowerToCorners(*corners, lowest);
     }
 }
 
@@ -435,10 +436,8 @@ void SceneFrame::drawCoverModel(const Mat4 &rotation, Vec3 &lowest)
             * rotation;
         if (m_fasterPaths) {
             m_world = world;
-            if (ringMesh) {
-                noteCorners(1);
+            if (ringMesh)
                 rings.push_back({world, ring.diffuse.a});
-            }
         } else {
             setWorld(world);
             m_device.setMaterial(ring);

@@ -2,6 +2,8 @@
 #include "scene/Device.h"
 #include "scene/SceneSettings.h"
 
+#include <array>
+#include <optional>
 #include <vector>
 
 class ModelGeometry;
@@ -61,8 +63,11 @@ private:
     void useFaceTexture(int slot);
     void useFileMaterial(int mesh, int index);
     void draw(int mesh, std::initializer_list<int> parts);
-    void lowerTo(int mesh, Vec3 &lowest) const;
-    void noteCorners(int mesh);
+    // Notes mesh k as drawn where the current world puts it: its bounding-box corners
+    // join what stands in front of the floor. Returns them; nullopt when it is absent.
+    std::optional<std::array<Vec3, 8>> notePlaced(int mesh);
+    // notePlaced, and lowers `lowest` to the mesh's lowest corner.
+    void lowerTo(int mesh, Vec3 &lowest);
     void drawBoxModel(Vec3 &lowest);
     void drawCdModel(Vec3 &lowest);
     void drawCoverModel(const Mat4 &rotation, Vec3 &lowest);
@@ -76,6 +81,7 @@ private:
     Mat4 m_world = Mat4::identity();
     Mat4 m_view = Mat4::identity();
     bool m_fasterPaths = true;
-    // Corners of everything drawn before the floor in this frame (model and mirror).
+    // Corners of everything drawn before the floor in this frame (model and mirror),
+    // once per placed mesh.
     std::vector<Vec3> m_drawnCorners;
 };
