@@ -167,8 +167,7 @@ void SceneFrame::RenderFrame()
     setupCameraAndLight();
     m_drawnCorners.clear();
 
-    const std::uint32_t back = m_settings.BackColor;
-    m_device.clear(0xFF000000u | ((back % 256) << 16) | (((back / 256) % 256) << 8) | ((back / 65536) % 256), 1.0f);
+    m_device.clear(colourOfPacked(m_settings.BackColor).rgb(), 1.0f);
     m_device.beginScene();
 
     const Mat4 scaling = matrixScaling(m_settings.ScaleX, m_settings.ScaleY, m_settings.ScaleZ);
@@ -310,9 +309,7 @@ void SceneFrame::drawFloor()
 
     setWorld(matrixTranslation(0, m_settings.FloorY, 0));
     useTexture(m_textures.floor);
-    Material floor;
-    floor.diffuse = floor.ambient = colourOf(m_settings.FloorColor, kFloorAlpha);
-    m_device.setMaterial(floor);
+    m_device.setMaterial(floorMaterial(kFloorAlpha));
     m_device.drawFloorQuad();
 
     m_device.setTextureStage(TextureStageMode::ModulateColourTextureAlpha);
