@@ -37,6 +37,11 @@ bool CoverScene::BuildModelGeometry()
     // geometry error on every model change would only repeat it.
     if (!m_device.device() || !m_geometry)
         return false;
+    // A model's mesh files do not change while the program runs: opening the 3D view
+    // or choosing the same model again keeps a complete geometry instead of reading
+    // them again. A build that failed is tried again.
+    if (m_geometry->model() == m_settings.CurrentModel && m_geometry->lastError().isEmpty())
+        return true;
     return m_geometry->BuildModelGeometry(m_settings.CurrentModel);
 }
 

@@ -30,7 +30,8 @@ public:
     SceneDevice &sceneDevice() { return m_device; }
     ModelGeometry *geometry() { return m_geometry.get(); }
 
-    // Builds settings().CurrentModel's geometry (errors shown once by the geometry).
+    // Builds settings().CurrentModel's geometry unless it is already built (errors shown
+    // once per build by the geometry).
     bool BuildModelGeometry();
 
     // Something the frame shows has changed; the next renderIfNeeded() draws.
