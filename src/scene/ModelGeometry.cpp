@@ -16,18 +16,6 @@ constexpr float kDiscRadius = 80.0f;
 constexpr float kDiscThickness = 0.01f;
 constexpr int kDiscSegments = 30;
 
-Vec3 centreOf(const MeshData &data)
-{
-    const Vec3 lo = data.boundsMin(), hi = data.boundsMax();
-    return {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
-}
-
-MeshData boxAround(const MeshData &data)
-{
-    const Vec3 lo = data.boundsMin(), hi = data.boundsMax();
-    return makeBoxMesh(hi.x - lo.x, hi.y - lo.y, hi.z - lo.z);
-}
-
 } // namespace
 
 ModelGeometry::ModelGeometry(Device *device, QString dataFolder, Prompts *prompts)
@@ -125,6 +113,16 @@ bool ModelGeometry::buildProxy(int index, const MeshData &shape, Vec3 centre)
     return true;
 }
 
+bool ModelGeometry::buildBoxProxy(int index)
+{
+    const std::optional<LoadedMesh> &mesh = m_meshes[static_cast<std::size_t>(index)];
+    if (!mesh)
+        return true;
+    const Vec3 &lo = mesh->low, &hi = mesh->high;
+    return buildProxy(index, makeBoxMesh(hi.x - lo.x, hi.y - lo.y, hi.z - lo.z),
+                      {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2});
+}
+
 bool ModelGeometry::BuildModelGeometry(int model)
 {
     const CoverModel *entry = findCoverModel(model);
@@ -155,12 +153,8 @@ bool ModelGeometry::BuildModelGeometry(int model)
 
     // Proxies: a box of mesh 0 for every model; the CD adds its lid and its disc, and
     // the box set its book so that the shadow can follow the books it shows.
-    if (const MeshData *box = meshData(0); box && !buildProxy(0, boxAround(*box), centreOf(*box)))
+    if (!buildBoxProxy(0) || ((model == 4 || model == 8) && !buildBoxProxy(1)))
         return false;
-    if (model == 4 || model == 8) {
-        if (const MeshData *second = meshData(1); second && !buildProxy(1, boxAround(*second), centreOf(*second)))
-            return false;
-    }
     if (model == 4
         && !buildProxy(2, makeCylinderMesh(kDiscRadius, kDiscRadius, kDiscThickness, kDiscSegments, kDiscSegments), {}))
         return false;

@@ -68,6 +68,9 @@ private:
     bool loadExtraTexture(const QString &fileName);
     bool loadMesh(int index, const QString &fileName);
     bool buildProxy(int index, const MeshData &shape, Vec3 centre);
+    // Proxy `index`: a box the size of mesh `index`'s bounding box, centred on the
+    // origin (true when there is no such mesh).
+    bool buildBoxProxy(int index);
     void releaseMeshes();
     void reportFailure(const QString &why);
 
