@@ -12,6 +12,32 @@ QString number(float value)
     return QString::number(static_cast<double>(value), 'f', 6);
 }
 
+QString numbers(const Vec3 &v)
+{
+    return number(v.x) + QLatin1Char(';') + number(v.y) + QLatin1Char(';') + number(v.z) + QLatin1Char(';');
+}
+
+// One entry per corner, four corners per side, six sides; `entry(side, corner)` gives
+// a corner's numbers. The list ends with ";;", its entries are separated by ",".
+template <typename Entry>
+void writeCornerList(QTextStream &out, Entry entry)
+{
+    for (int s = 0; s < 6; ++s)
+        for (int k = 0; k < 4; ++k)
+            out << "  " << entry(s, k) << ((s == 5 && k == 3) ? ";\n" : ",\n");
+}
+
+// The twelve triangles, two per side, as both the positions and the normals index them.
+void writeTriangles(QTextStream &out)
+{
+    out << "  12;\n";
+    for (int s = 0; s < 6; ++s) {
+        const int b = s * 4;
+        out << "  3;" << b << "," << b + 1 << "," << b + 2 << ";,\n";
+        out << "  3;" << b << "," << b + 2 << "," << b + 3 << ";" << (s == 5 ? ";\n" : ",\n");
+    }
+}
+
 } // namespace
 
 bool writeBoxX(const QString &path, const BoxFixture &box)
@@ -36,18 +62,8 @@ bool writeBoxX(const QString &path, const BoxFixture &box)
     const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
     out << "xof 0303txt 0032\n\nMesh fixture {\n 24;\n";
-    for (int s = 0; s < 6; ++s)
-        for (int k = 0; k < 4; ++k) {
-            const Vec3 &p = sides[s].corners[k];
-            out << "  " << number(p.x) << ";" << number(p.y) << ";" << number(p.z) << ";"
-                << ((s == 5 && k == 3) ? ";\n" : ",\n");
-        }
-    out << " 12;\n";
-    for (int s = 0; s < 6; ++s) {
-        const int b = s * 4;
-        out << "  3;" << b << "," << b + 1 << "," << b + 2 << ";,\n";
-        out << "  3;" << b << "," << b + 2 << "," << b + 3 << ";" << (s == 5 ? ";\n" : ",\n");
-    }
+    writeCornerList(out, [&](int s, int k) { return numbers(sides[s].corners[k]); });
+    writeTriangles(out);
     out << " MeshMaterialList {\n  " << box.materials.size() << ";\n  12;\n";
     for (int t = 0; t < 12; ++t)
         out << "  " << box.partOfSide[static_cast<std::size_t>(t / 2)] << (t == 11 ? ";\n" : ",\n");
@@ -56,22 +72,10 @@ bool writeBoxX(const QString &path, const BoxFixture &box)
             << ";;\n   5.000000;\n   0.100000;0.100000;0.100000;;\n   0.000000;0.000000;0.000000;;\n  }\n";
     }
     out << " }\n MeshNormals {\n  24;\n";
-    for (int s = 0; s < 6; ++s)
-        for (int k = 0; k < 4; ++k) {
-            const Vec3 &n = sides[s].normal;
-            out << "  " << number(n.x) << ";" << number(n.y) << ";" << number(n.z) << ";"
-                << ((s == 5 && k == 3) ? ";\n" : ",\n");
-        }
-    out << "  12;\n";
-    for (int s = 0; s < 6; ++s) {
-        const int b = s * 4;
-        out << "  3;" << b << "," << b + 1 << "," << b + 2 << ";,\n";
-        out << "  3;" << b << "," << b + 2 << "," << b + 3 << ";" << (s == 5 ? ";\n" : ",\n");
-    }
+    writeCornerList(out, [&](int s, int) { return numbers(sides[s].normal); });
+    writeTriangles(out);
     out << " }\n MeshTextureCoords {\n  24;\n";
-    for (int s = 0; s < 6; ++s)
-        for (int k = 0; k < 4; ++k)
-            out << "  " << number(uv[k][0]) << ";" << number(uv[k][1]) << ";" << ((s == 5 && k == 3) ? ";\n" : ",\n");
+    writeCornerList(out, [&](int, int k) { return number(uv[k][0]) + QLatin1Char(';') + number(uv[k][1]) + QLatin1Char(';'); });
     out << " }\n}\n";
     out.flush();
     return file.error() == QFile::NoError;
