@@ -6,7 +6,6 @@
 #include "faces/widgets/FaceManager.h"
 #include "imaging/ImageFiles.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 

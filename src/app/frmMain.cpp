@@ -20,7 +20,6 @@
 #include "scene/panel/CoverScene.h"
 #include "scene/panel/frm3DPanel.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
@@ -36,7 +35,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 

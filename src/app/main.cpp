@@ -7,7 +7,6 @@
 #include "base/Settings.h"
 
 #include <QApplication>
-#include <QSurfaceFormat>
 
 int main(int argc, char **argv)
 {

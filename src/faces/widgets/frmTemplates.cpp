@@ -5,7 +5,6 @@
 #include "faces/TemplateActions.h"
 #include "faces/TemplateLibrary.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>

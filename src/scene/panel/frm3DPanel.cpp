@@ -14,7 +14,6 @@
 #include "scene/panel/SliderRow.h"
 #include "scene/widgets/SliderWidget.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
