@@ -479,5 +479,7 @@ void frm3DPanel::applyViewportSize()
     // A square of 500 pixels, or the width left of the control column if smaller.
     const int side = std::max(16, std::min(500, width() - m_column->width() - 12));
     m_view->setFixedSize(side, side);
-    showLiveView();
+    // Back to the live view; the frame is drawn at the device's own size and only
+    // stretched into the viewport, so a new size needs no new frame.
+    m_view->setCurrentWidget(m_viewport);
 }
