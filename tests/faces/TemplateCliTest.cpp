@@ -1,21 +1,15 @@
 #include "faces/TemplateFormat.h"
+#include "support/CliRun.h"
 #include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 class TemplateCliTest : public ::testing::Test {
 protected:
@@ -35,14 +29,10 @@ protected:
     }
     CliRun run(const QStringList &arguments) const
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DISPLAY"));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(VANTREL_BIN_DIR "/vantrel-cli"), QStringList{QStringLiteral("template")} + arguments);
-        EXPECT_TRUE(process.waitForFinished(30000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        const CliRun result =
+            runVantrelCli(QStringList{QStringLiteral("template")} + arguments, environmentWithoutDisplay(), 30000);
+        EXPECT_TRUE(result.finished);
+        return result;
     }
     // A failing command: exit 1, exactly one line on stderr, the library unchanged.
     void expectRefused(const QStringList &arguments) const
@@ -140,14 +130,9 @@ TEST(RenderFromTemplate, TheTemplatesFacesGoOnTheModel)
     ASSERT_TRUE(solidPicture(35, 40, Qt::red).save(red));
     const QString library = root.filePath(QStringLiteral("Templates.tpl"));
     auto cli = [](const QStringList &arguments) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DISPLAY"));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(VANTREL_BIN_DIR "/vantrel-cli"), arguments);
-        EXPECT_TRUE(process.waitForFinished(120000));
-        return CliRun{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                      QString::fromUtf8(process.readAllStandardError())};
+        const CliRun run = runVantrelCli(arguments, environmentWithoutDisplay(), 120000);
+        EXPECT_TRUE(run.finished);
+        return run;
     };
     ASSERT_EQ(cli({QStringLiteral("template"), QStringLiteral("save"), library, QStringLiteral("Shot"),
                    QStringLiteral("--face"), QStringLiteral("1=") + red})

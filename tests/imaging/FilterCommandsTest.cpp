@@ -1,6 +1,7 @@
 // vantrel-cli filter, rotate-flip and convert, run as the real program.
 #include "base/Settings.h"
 #include "imaging/ImageFiles.h"
+#include "support/CliRun.h"
 #include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -8,41 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(VANTREL_BIN_DIR "/vantrel-cli"), arguments);
-    CliRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-QImage noisePicture(int width, int height, quint32 seed)
-{
-    QRandomGenerator random(seed);
-    QImage picture(width, height, QImage::Format_ARGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, 0xFF000000u | (random.generate() & 0xFFFFFFu));
-    return picture;
-}
 
 class FilterCommands : public ::testing::Test {
 protected:
@@ -65,7 +35,7 @@ protected:
 TEST_F(FilterCommands, FilterNameIsCaseInsensitiveAndResultIsWritten)
 {
     const QString out = path(QStringLiteral("out.bmp"));
-    const CliRun run = runCli({QStringLiteral("filter"), QStringLiteral("iNVERT"), m_input, out});
+    const CliRun run = runVantrelCli({QStringLiteral("filter"), QStringLiteral("iNVERT"), m_input, out});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QImage result = LoadPictureFile(out);
     ASSERT_EQ(result.size(), m_picture.size());
@@ -79,8 +49,8 @@ TEST_F(FilterCommands, SliderValuesAreClampedToTheFilterRanges)
     // Brighter's slider stops at 50 (factor 2), so 999 is the same as 50.
     const QString atMaximum = path(QStringLiteral("max.png"));
     const QString beyond = path(QStringLiteral("beyond.png"));
-    ASSERT_EQ(runCli({QStringLiteral("filter"), QStringLiteral("Brighter"), QStringLiteral("--s0"), QStringLiteral("50"), m_input, atMaximum}).exitCode, 0);
-    ASSERT_EQ(runCli({QStringLiteral("filter"), QStringLiteral("Brighter"), QStringLiteral("--s0"), QStringLiteral("999"), m_input, beyond}).exitCode, 0);
+    ASSERT_EQ(runVantrelCli({QStringLiteral("filter"), QStringLiteral("Brighter"), QStringLiteral("--s0"), QStringLiteral("50"), m_input, atMaximum}).exitCode, 0);
+    ASSERT_EQ(runVantrelCli({QStringLiteral("filter"), QStringLiteral("Brighter"), QStringLiteral("--s0"), QStringLiteral("999"), m_input, beyond}).exitCode, 0);
     const QImage doubled = LoadPictureFile(atMaximum);
     EXPECT_EQ(maxChannelDifference(doubled, LoadPictureFile(beyond)), 0);
     const QRgb before = m_picture.pixel(4, 4);
@@ -93,11 +63,11 @@ TEST_F(FilterCommands, DiffuseFollowsTheSeedAndRepeatReportsTiming)
     const QString a = path(QStringLiteral("a.png")), b = path(QStringLiteral("b.png")), c = path(QStringLiteral("c.png"));
     const QStringList diffuse = {QStringLiteral("filter"), QStringLiteral("Diffuse"), QStringLiteral("--s0"), QStringLiteral("30"),
                                  QStringLiteral("--s1"), QStringLiteral("30")};
-    ASSERT_EQ(runCli(diffuse + QStringList{QStringLiteral("--seed"), QStringLiteral("7"), m_input, a}).exitCode, 0);
-    const CliRun timed = runCli(diffuse + QStringList{QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--repeat"),
+    ASSERT_EQ(runVantrelCli(diffuse + QStringList{QStringLiteral("--seed"), QStringLiteral("7"), m_input, a}).exitCode, 0);
+    const CliRun timed = runVantrelCli(diffuse + QStringList{QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--repeat"),
                                                       QStringLiteral("3"), m_input, b});
     ASSERT_EQ(timed.exitCode, 0);
-    ASSERT_EQ(runCli(diffuse + QStringList{QStringLiteral("--seed"), QStringLiteral("8"), m_input, c}).exitCode, 0);
+    ASSERT_EQ(runVantrelCli(diffuse + QStringList{QStringLiteral("--seed"), QStringLiteral("8"), m_input, c}).exitCode, 0);
     EXPECT_EQ(maxChannelDifference(LoadPictureFile(a), LoadPictureFile(b)), 0);
     EXPECT_GT(maxChannelDifference(LoadPictureFile(a), LoadPictureFile(c)), 0);
     EXPECT_GT(maxChannelDifference(LoadPictureFile(a), m_picture), 0);
@@ -109,7 +79,7 @@ TEST_F(FilterCommands, DiffuseFollowsTheSeedAndRepeatReportsTiming)
 TEST_F(FilterCommands, RotateFlipSwapsSides)
 {
     const QString out = path(QStringLiteral("turned.png"));
-    ASSERT_EQ(runCli({QStringLiteral("rotate-flip"), QStringLiteral("1"), m_input, out}).exitCode, 0);
+    ASSERT_EQ(runVantrelCli({QStringLiteral("rotate-flip"), QStringLiteral("1"), m_input, out}).exitCode, 0);
     const QImage turned = LoadPictureFile(out);
     ASSERT_EQ(turned.size(), QSize(9, 12));
     EXPECT_EQ(turned.pixel(8, 0), m_picture.pixel(0, 0)); // top-left goes to top-right
@@ -123,14 +93,14 @@ TEST_F(FilterCommands, ConvertTakesJpegQualityFromOptionThenSettings)
     const QImage big = noisePicture(64, 64, 2);
     const QString bigInput = path(QStringLiteral("big.bmp"));
     ASSERT_TRUE(SavePictureByExtension(big, bigInput, 0));
-    ASSERT_EQ(runCli({QStringLiteral("convert"), bigInput, fine}).exitCode, 0); // no key: quality 100
-    ASSERT_EQ(runCli({QStringLiteral("convert"), QStringLiteral("--quality"), QStringLiteral("10"), bigInput, coarse}).exitCode, 0);
+    ASSERT_EQ(runVantrelCli({QStringLiteral("convert"), bigInput, fine}).exitCode, 0); // no key: quality 100
+    ASSERT_EQ(runVantrelCli({QStringLiteral("convert"), QStringLiteral("--quality"), QStringLiteral("10"), bigInput, coarse}).exitCode, 0);
     {
         SettingsStore settings;
         settings.writeInt(SettingKeys::DefaultSaveFileJPGCompression, 10);
         settings.sync();
     }
-    ASSERT_EQ(runCli({QStringLiteral("convert"), bigInput, fromSettings}).exitCode, 0);
+    ASSERT_EQ(runVantrelCli({QStringLiteral("convert"), bigInput, fromSettings}).exitCode, 0);
     {
         SettingsStore settings;
         settings.writeText(SettingKeys::DefaultSaveFileJPGCompression, QString());
@@ -142,7 +112,7 @@ TEST_F(FilterCommands, ConvertTakesJpegQualityFromOptionThenSettings)
 
     // BMP to PNG and back through convert is lossless.
     const QString png = path(QStringLiteral("big.png"));
-    ASSERT_EQ(runCli({QStringLiteral("convert"), bigInput, png}).exitCode, 0);
+    ASSERT_EQ(runVantrelCli({QStringLiteral("convert"), bigInput, png}).exitCode, 0);
     EXPECT_EQ(maxChannelDifference(LoadPictureFile(png), big), 0);
 }
 
@@ -171,7 +141,7 @@ TEST_F(FilterCommands, ErrorsSayWhyAndWriteNothing)
         {{QStringLiteral("convert"), path(QStringLiteral("missing.png")), path(QStringLiteral("o8.png"))}, path(QStringLiteral("o8.png")), "missing.png"},
     };
     for (const auto &c : cases) {
-        const CliRun run = runCli(c.arguments);
+        const CliRun run = runVantrelCli(c.arguments);
         const QString arguments = c.arguments.join(QLatin1Char(' '));
         EXPECT_EQ(run.exitCode, 1) << arguments.toStdString();
         EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
