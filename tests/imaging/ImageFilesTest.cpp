@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -18,18 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-QImage noisePicture(int width, int height, quint32 seed)
-{
-    QRandomGenerator random(seed);
-    QImage picture(width, height, QImage::Format_ARGB32);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = 0xFF000000u | (random.generate() & 0xFFFFFFu);
-    }
-    return picture;
-}
 
 // Smooth gradients, the kind of picture JPEG is meant for.
 QImage gradientPicture(int width, int height)

@@ -1,5 +1,7 @@
 #include "support/TestPictures.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -7,6 +9,18 @@ QImage solidPicture(int width, int height, QColor colour)
 {
     QImage picture(width, height, QImage::Format_ARGB32);
     picture.fill(colour);
+    return picture;
+}
+
+QImage noisePicture(int width, int height, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QImage picture(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = 0xFF000000u | (random.generate() & 0xFFFFFFu);
+    }
     return picture;
 }
 
