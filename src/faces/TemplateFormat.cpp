@@ -28,20 +28,13 @@ std::optional<char> cp1252Byte(char16_t c)
     return std::nullopt;
 }
 
+// value little-endian: 2 or 4 bytes, as its type is wide.
 template <typename T>
-void appendInt16(QByteArray &out, T value)
+void appendLittleEndian(QByteArray &out, T value)
 {
-    static_assert(sizeof(T) == 2);
-    char raw[2];
+    char raw[sizeof(T)];
     qToLittleEndian(value, raw);
-    out.append(raw, 2);
-}
-
-void appendInt32(QByteArray &out, qint32 value)
-{
-    char raw[4];
-    qToLittleEndian(value, raw);
-    out.append(raw, 4);
+    out.append(raw, sizeof(T));
 }
 
 bool appendText(QByteArray &out, const QString &text)
@@ -49,7 +42,7 @@ bool appendText(QByteArray &out, const QString &text)
     const std::optional<QByteArray> bytes = encodeTemplateText(text);
     if (!bytes)
         return false;
-    appendInt16(out, static_cast<quint16>(bytes->size()));
+    appendLittleEndian(out, static_cast<quint16>(bytes->size()));
     out.append(*bytes);
     return true;
 }
@@ -91,12 +84,12 @@ std::optional<QByteArray> encodeTemplateRecord(const TemplateRecord &record)
         if (face.hasBytes) {
             if (face.bytes.size() > std::numeric_limits<qint32>::max())
                 return std::nullopt;
-            appendInt16(out, qint16(1));
-            appendInt32(out, static_cast<qint32>(face.bytes.size()));
-            appendInt32(out, 0);
+            appendLittleEndian(out, qint16(1));
+            appendLittleEndian(out, static_cast<qint32>(face.bytes.size()));
+            appendLittleEndian(out, qint32(0));
             out.append(face.bytes);
         } else {
-            appendInt16(out, qint16(0));
+            appendLittleEndian(out, qint16(0));
         }
         if (!appendText(out, face.fileName))
             return std::nullopt;
@@ -144,30 +137,13 @@ bool TemplateReader::readRaw(char *target, qint64 count)
     return true;
 }
 
-bool TemplateReader::readInt16(qint16 &value)
+template <typename T>
+bool TemplateReader::readLittleEndian(T &value)
 {
-    char raw[2];
-    if (!readRaw(raw, 2))
+    char raw[sizeof(T)];
+    if (!readRaw(raw, sizeof(T)))
         return false;
-    value = qFromLittleEndian<qint16>(raw);
-    return true;
-}
-
-bool TemplateReader::readUInt16(quint16 &value)
-{
-    char raw[2];
-    if (!readRaw(raw, 2))
-        return false;
-    value = qFromLittleEndian<quint16>(raw);
-    return true;
-}
-
-bool TemplateReader::readInt32(qint32 &value)
-{
-    char raw[4];
-    if (!readRaw(raw, 4))
-        return false;
-    value = qFromLittleEndian<qint32>(raw);
+    value = qFromLittleEndian<T>(raw);
     return true;
 }
 
@@ -175,7 +151,7 @@ bool TemplateReader::readInt32(qint32 &value)
 bool TemplateReader::readText(QString *text)
 {
     quint16 length = 0;
-    if (!readUInt16(length) || !need(length))
+    if (!readLittleEndian(length) || !need(length))
         return false;
     if (!text) {
         m_pos += length;
@@ -193,14 +169,14 @@ bool TemplateReader::readFace(TemplateFace *face)
 {
     const qint64 at = m_pos;
     qint16 dimensions = 0;
-    if (!readInt16(dimensions))
+    if (!readLittleEndian(dimensions))
         return false;
     if (dimensions != 0 && dimensions != 1)
         return fail(QStringLiteral("a picture at byte %1 has %2 dimensions instead of 0 or 1").arg(at).arg(dimensions));
     if (dimensions == 1) {
         qint32 count = 0;
         qint32 lowerBound = 0;
-        if (!readInt32(count) || !readInt32(lowerBound))
+        if (!readLittleEndian(count) || !readLittleEndian(lowerBound))
             return false;
         if (count < 0 || lowerBound != 0)
             return fail(QStringLiteral("a picture at byte %1 has an invalid size").arg(at));
@@ -239,7 +215,7 @@ std::optional<QList<TemplateIndexEntry>> TemplateReader::readIndex()
     m_error.clear();
     m_pos = 0;
     qint32 count = 0;
-    if (!readInt32(count))
+    if (!readLittleEndian(count))
         return std::nullopt;
     if (count < 0) {
         fail(QStringLiteral("it claims %1 templates").arg(count));

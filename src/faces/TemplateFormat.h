@@ -86,9 +86,9 @@ private:
     bool fail(const QString &what);
     bool need(qint64 count);
     bool readRaw(char *target, qint64 count);
-    bool readInt16(qint16 &value);
-    bool readUInt16(quint16 &value);
-    bool readInt32(qint32 &value);
+    // A little-endian integer of T's width (qint16, quint16 or qint32).
+    template <typename T>
+    bool readLittleEndian(T &value);
     bool readText(QString *text);
     bool readFace(TemplateFace *face);
     bool readRecordAt(qint64 start, QString *name, TemplateRecord *record);
