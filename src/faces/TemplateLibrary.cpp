@@ -246,6 +246,24 @@ TemplateStatus TemplateLibrary::append(const QByteArray &record)
     return TemplateStatus::ok();
 }
 
+// Writes the new library beside the old one with write(source, target), the old one
+// open as source, and renames it over the old only once it is complete.
+TemplateStatus TemplateLibrary::rewrite(const std::function<bool(QFile &source, QSaveFile &target)> &write)
+{
+    QFile source(m_path);
+    if (!source.open(QIODevice::ReadOnly))
+        return writeFailed(m_path, source.errorString());
+    QSaveFile target(m_path);
+    if (!target.open(QIODevice::WriteOnly))
+        return writeFailed(m_path, target.errorString());
+    if (!write(source, target))
+        return writeFailed(m_path, target.error() != QFileDevice::NoError ? target.errorString() : source.errorString());
+    reached(TemplateWriteStage::NewFileWritten);
+    if (!target.commit())
+        return writeFailed(m_path, target.errorString());
+    return TemplateStatus::ok();
+}
+
 // The new library is the old one up to the replaced record (the count included, which
 // stays), the new record, and the records after the old one. Leftover bytes after the
 // last record are not carried over.
@@ -253,41 +271,27 @@ TemplateStatus TemplateLibrary::replace(int position, const QByteArray &record)
 {
     if (TemplateStatus status = makeBackup(); !status)
         return status;
-    QFile source(m_path);
-    if (!source.open(QIODevice::ReadOnly))
-        return writeFailed(m_path, source.errorString());
-    QSaveFile target(m_path);
-    if (!target.open(QIODevice::WriteOnly))
-        return writeFailed(m_path, target.errorString());
     const TemplateIndexEntry &replaced = m_index[position];
     const qint64 restStart = endOf(replaced);
     const qint64 restLength = endOf(m_index.last()) - restStart;
-    if (!copyRange(source, 0, replaced.start, target) || target.write(record) != record.size()
-        || !copyRange(source, restStart, restLength, target))
-        return writeFailed(m_path, target.error() != QFileDevice::NoError ? target.errorString() : source.errorString());
-    reached(TemplateWriteStage::NewFileWritten);
-    if (!target.commit())
-        return writeFailed(m_path, target.errorString());
-    QFile::remove(backupPath());
-    return TemplateStatus::ok();
+    const TemplateStatus status = rewrite([&](QFile &source, QSaveFile &target) {
+        return copyRange(source, 0, replaced.start, target) && target.write(record) == record.size()
+            && copyRange(source, restStart, restLength, target);
+    });
+    if (status)
+        QFile::remove(backupPath());
+    return status;
 }
 
 TemplateStatus TemplateLibrary::rewriteKeeping(const QList<int> &keep)
 {
-    QFile source(m_path);
-    if (!source.open(QIODevice::ReadOnly))
-        return writeFailed(m_path, source.errorString());
-    QSaveFile target(m_path);
-    if (!target.open(QIODevice::WriteOnly))
-        return writeFailed(m_path, target.errorString());
-    if (target.write(countBytes(static_cast<qint32>(keep.size()))) != 4)
-        return writeFailed(m_path, target.errorString());
-    for (const int i : keep) {
-        if (!copyRange(source, m_index[i].start, m_index[i].length, target))
-            return writeFailed(m_path, target.error() != QFileDevice::NoError ? target.errorString() : source.errorString());
-    }
-    reached(TemplateWriteStage::NewFileWritten);
-    if (!target.commit())
-        return writeFailed(m_path, target.errorString());
-    return TemplateStatus::ok();
+    return rewrite([&](QFile &source, QSaveFile &target) {
+        if (target.write(countBytes(static_cast<qint32>(keep.size()))) != 4)
+            return false;
+        for (const int i : keep) {
+            if (!copyRange(source, m_index[i].start, m_index[i].length, target))
+                return false;
+        }
+        return true;
+    });
 }

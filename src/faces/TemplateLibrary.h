@@ -8,6 +8,9 @@
 #include <functional>
 #include <optional>
 
+class QFile;
+class QSaveFile;
+
 enum class TemplateError {
     None,
     Damaged,         // the file is not a readable library; nothing is written to it
@@ -82,6 +85,7 @@ private:
     TemplateStatus append(const QByteArray &record);
     TemplateStatus replace(int position, const QByteArray &record);
     TemplateStatus rewriteKeeping(const QList<int> &keep);
+    TemplateStatus rewrite(const std::function<bool(QFile &source, QSaveFile &target)> &write);
     TemplateStatus makeBackup() const;
     void reached(TemplateWriteStage stage) const;
 
