@@ -24,3 +24,13 @@ int cliFail(QTextStream &err, const QString &message)
     err << "vantrel-cli: " << message << Qt::endl;
     return 1;
 }
+
+std::optional<CliFaceFile> cliFaceFile(const QString &value)
+{
+    const qsizetype equals = value.indexOf(QLatin1Char('='));
+    bool isNumber = false;
+    const int face = value.left(equals).toInt(&isNumber);
+    if (equals < 0 || !isNumber || face < 1 || face > 15)
+        return std::nullopt;
+    return CliFaceFile{face, value.mid(equals + 1)};
+}

@@ -2,6 +2,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
+
 // One command of vantrel-cli. run() gets the arguments after the command name and
 // returns the process exit code; errors are one clear line on err, exit code 1.
 struct CliCommand {
@@ -15,3 +17,11 @@ const QList<CliCommand> &cliCommands();
 
 // Shared by the commands: report an error line on err and return 1.
 int cliFail(QTextStream &err, const QString &message);
+
+// The value of a "--face N=FILE" option: face N, a whole number from 1 to 15, and FILE
+// (which may be empty). nullopt when there is no "=" or N is not such a number.
+struct CliFaceFile {
+    int face = 0;
+    QString file;
+};
+std::optional<CliFaceFile> cliFaceFile(const QString &value);

@@ -63,14 +63,12 @@ int saveTemplateFromFiles(const QStringList &arguments, QTextStream &out, QTextS
         if (arguments[i] != QStringLiteral("--face") || i + 1 >= arguments.size())
             return cliFail(err, kUsage);
         const QString value = arguments[++i];
-        const qsizetype equals = value.indexOf(QLatin1Char('='));
-        bool isNumber = false;
-        const int face = value.left(equals).toInt(&isNumber);
-        if (equals < 0 || !isNumber || face < 1 || face > kTemplateFaceCount)
+        const std::optional<CliFaceFile> faceFile = cliFaceFile(value);
+        if (!faceFile)
             return cliFail(err, QStringLiteral("\"--face %1\": expected N=FILE with N from 1 to 15").arg(value));
-        if (files.contains(face))
-            return cliFail(err, QStringLiteral("face %1 is given twice").arg(face));
-        files.insert(face, value.mid(equals + 1));
+        if (files.contains(faceFile->face))
+            return cliFail(err, QStringLiteral("face %1 is given twice").arg(faceFile->face));
+        files.insert(faceFile->face, faceFile->file);
     }
     if (name.isEmpty())
         return cliFail(err, QStringLiteral("the template name is empty"));
