@@ -32,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const std::optional<QByteArray> encoded = encodeTemplateRecord(*record);
             if (!encoded || *encoded != bytes.mid(entry.start, entry.length))
                 std::abort();
+            for (const TemplateFace &face : record->faces)
+                (void)isPlainFileName(face.fileName);
             expectedStart += entry.length;
         }
     }
@@ -41,7 +43,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const qint64 start = (data[4] | (data[5] << 8)) % static_cast<qint64>(size + 16);
         (void)reader.readRecord(start);
     }
-    for (const TemplateFace &face : TemplateRecord{}.faces)
-        (void)isPlainFileName(face.fileName);
     return 0;
 }
