@@ -168,26 +168,21 @@ void BlurFilter(PixelBlock &block, int radius)
         weighted[std::size_t(i)] = a * float(i);
 
     auto px = [&block](int x, int y) { return block.row(y) + std::size_t(x) * 4; };
+    // An edge pixel with its two neighbours along the edge.
+    auto blurAlongEdge = [&](std::uint8_t *p, const std::uint8_t *before, const std::uint8_t *after) {
+        for (int c = 0; c < 3; ++c)
+            p[c] = std::uint8_t(roundHalfEven((weighted[p[c]] + float(before[c]) + float(after[c])) / d2));
+    };
 
     // Top and bottom rows, along the row.
     for (int x = 1; x <= w - 2; ++x) {
-        for (int y : {0, h - 1}) {
-            std::uint8_t *p = px(x, y);
-            const std::uint8_t *left = px(x - 1, y);
-            const std::uint8_t *right = px(x + 1, y);
-            for (int c = 0; c < 3; ++c)
-                p[c] = std::uint8_t(roundHalfEven((weighted[p[c]] + float(left[c]) + float(right[c])) / d2));
-        }
+        for (int y : {0, h - 1})
+            blurAlongEdge(px(x, y), px(x - 1, y), px(x + 1, y));
     }
     // Left and right columns, along the column.
     for (int y = 1; y <= h - 2; ++y) {
-        for (int x : {0, w - 1}) {
-            std::uint8_t *p = px(x, y);
-            const std::uint8_t *above = px(x, y - 1);
-            const std::uint8_t *below = px(x, y + 1);
-            for (int c = 0; c < 3; ++c)
-                p[c] = std::uint8_t(roundHalfEven((weighted[p[c]] + float(above[c]) + float(below[c])) / d2));
-        }
+        for (int x : {0, w - 1})
+            blurAlongEdge(px(x, y), px(x, y - 1), px(x, y + 1));
     }
     // Interior, all four neighbours, the left and upper ones already blurred. The sum is
     // formed in the order written, a * P + left + right + up + down, because single
