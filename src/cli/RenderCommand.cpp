@@ -16,7 +16,6 @@
 #include "scene/gl/GlDevice.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>

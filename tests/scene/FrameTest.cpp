@@ -12,8 +12,7 @@
 
 #include <QRegion>
 
-#include <cmath>
-#include <numeric>
+#include <algorithm>
 
 namespace {
 

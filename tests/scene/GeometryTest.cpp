@@ -4,13 +4,10 @@
 #include "support/RecordingDevice.h"
 #include "support/ScriptedPrompts.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 namespace {
 
