@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>

@@ -13,7 +13,6 @@
 #include "imaging/UniformGenerator.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <map>

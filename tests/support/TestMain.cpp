@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdlib>
