@@ -129,11 +129,10 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
             if (!request.model)
                 return QStringLiteral("unknown model \"%1\" (0 to 8 or a model's caption)").arg(value);
         } else if (argument == QLatin1String("--face")) {
-            const int equals = value.indexOf(QLatin1Char('='));
-            const std::optional<int> face = parseInt(value.left(equals), 1, 15);
-            if (equals <= 0 || !face || equals + 1 >= value.size())
+            const std::optional<CliFaceFile> face = cliFaceFile(value);
+            if (!face || face->file.isEmpty())
                 return QStringLiteral("--face takes N=FILE with N a face number, not \"%1\"").arg(value);
-            request.faces[*face] = value.mid(equals + 1);
+            request.faces[face->face] = face->file;
         } else if (argument == QLatin1String("--library")) {
             request.library = value;
         } else if (argument == QLatin1String("--template")) {

@@ -1,23 +1,17 @@
 // vantrel-cli render end to end: fixture meshes in a data folder, face pictures on disk,
 // the picture file written; with and without an X display.
+#include "support/CliRun.h"
 #include "support/MeshFixtures.h"
 #include "support/TestPictures.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString err;
-};
 
 class RenderCommandTest : public ::testing::Test {
 protected:
@@ -32,21 +26,10 @@ protected:
 
     CliRun render(const QStringList &arguments, bool withDisplay = false) const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment =
+            withDisplay ? QProcessEnvironment::systemEnvironment() : environmentWithoutDisplay();
         environment.insert(QStringLiteral("VANTREL_DATA_DIR"), m_dir.path());
-        if (!withDisplay) {
-            environment.remove(QStringLiteral("DISPLAY"));
-            environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        }
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(VANTREL_BIN_DIR "/vantrel-cli"), QStringList{QStringLiteral("render")} + arguments);
-        CliRun run;
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-            return run;
-        run.exitCode = process.exitCode();
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return runVantrelCli(QStringList{QStringLiteral("render")} + arguments, environment, 120000);
     }
 
     QTemporaryDir m_dir;
