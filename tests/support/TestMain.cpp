@@ -1,6 +1,15 @@
 // Test entry point. Before Qt starts, HOME and the XDG folders point into a fresh
 // temporary folder so that settings, work folders and templates never touch the
 // developer's own; the folder is removed at the end.
+//
+// Leak checking stays on for our own code, but two things keep it from reporting what
+// system libraries leave behind at exit, whatever the machine has installed:
+//  - listing the tests (CTest's discovery runs every program with --gtest_list_tests
+//    under the same leak checking) starts no Qt application at all, so nothing of
+//    the display, D-Bus or GL drivers is loaded;
+//  - no library is ever unloaded (dlclose below does nothing). A driver or plugin
+//    unloaded before the leak check leaves its leaks "in (<unknown module>)", which no
+//    suppression can name; kept resident, tests/lsan.supp names it by library.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +18,26 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+
+extern "C" int dlclose(void *)
+{
+    return 0;
+}
+
+namespace {
+
+bool onlyListingTests(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -23,7 +51,10 @@ int main(int argc, char **argv)
     QDir().mkpath(home.path() + QStringLiteral("/runtime"));
     QFile::setPermissions(home.path() + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
+    const bool listing = onlyListingTests(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    if (listing)
+        return RUN_ALL_TESTS();
 #ifdef VANTREL_TEST_GUI
     QApplication app(argc, argv);
 #else
