@@ -7,8 +7,8 @@
 
 namespace {
 
-// Pixel coordinates are rounded the way the drawing calls of the original platform
-// rounded them: to nearest, halves to even.
+// Pixel coordinates are rounded to nearest, halves to even, so a thumb at a half pixel
+// lands where the slider's own layout arithmetic expects it.
 // A value left outside the range (Min or Max changed after it was set) can put the
 // thumb far off the picture; keep it within what a pixel coordinate can hold.
 int toPixel(float v)
