@@ -1,6 +1,7 @@
 #include "base/AppPaths.h"
 
 #include "base/Logging.h"
+#include "base/SafeFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +9,9 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 AppPaths::AppPaths(QString dataFolder, QString workFolder, QString templatesFolder, QString tempFolder)
     : m_data(std::move(dataFolder)), m_work(std::move(workFolder)), m_templates(std::move(templatesFolder)),
@@ -94,9 +97,14 @@ bool AppPaths::ensureFolders() const
 
 WorkFolderLease::WorkFolderLease(const QString &baseFolder)
 {
+    const auto failed = [this](const QString &folder, const QString &reason) {
+        m_error = folder + QStringLiteral(": ") + reason;
+        qCWarning(lcBase) << "no work folder:" << m_error;
+    };
     QDir base(baseFolder);
+    errno = 0;
     if (!base.mkpath(QStringLiteral("."))) {
-        qCWarning(lcBase) << "cannot create work folder base" << baseFolder;
+        failed(baseFolder, errno ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("cannot be created"));
         return;
     }
     // Clear folders of instances that are gone: their lock files are no longer held.
@@ -112,10 +120,20 @@ WorkFolderLease::WorkFolderLease(const QString &baseFolder)
     const QByteArray pattern = QFile::encodeName(base.filePath(QStringLiteral("session-XXXXXX")));
     QByteArray buffer = pattern;
     if (!::mkdtemp(buffer.data())) {
-        qCWarning(lcBase) << "cannot create work folder in" << baseFolder;
+        failed(baseFolder, QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
-    m_folder = QFile::decodeName(buffer);
+    const QString folder = QFile::decodeName(buffer);
+    // A folder that takes no file is no work folder: find out now, not at the first face.
+    const QString probe = folder + QStringLiteral("/probe.tmp");
+    QString reason;
+    if (!writeFileAtomically(probe, QByteArrayLiteral("probe"), Durability::Temporary, &reason)) {
+        QDir(folder).removeRecursively();
+        failed(folder, reason);
+        return;
+    }
+    QFile::remove(probe);
+    m_folder = folder;
     m_lock = std::make_unique<QLockFile>(m_folder + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0);
     m_lock->tryLock(0);

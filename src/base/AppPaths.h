@@ -57,13 +57,17 @@ public:
     WorkFolderLease(const WorkFolderLease &) = delete;
     WorkFolderLease &operator=(const WorkFolderLease &) = delete;
 
+    // Valid when the folder was made and a file could be written in it.
     bool isValid() const { return !m_folder.isEmpty(); }
     const QString &folder() const { return m_folder; }
+    // Why the lease is not valid: the folder and the system's reason.
+    const QString &error() const { return m_error; }
 
     // The per-user base folder for work folders ("<cache>/Temp").
     static QString defaultBase();
 
 private:
     QString m_folder;
+    QString m_error;
     std::unique_ptr<QLockFile> m_lock;
 };
