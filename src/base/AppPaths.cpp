@@ -13,9 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
-AppPaths::AppPaths(QString dataFolder, QString workFolder, QString templatesFolder, QString tempFolder)
-    : m_data(std::move(dataFolder)), m_work(std::move(workFolder)), m_templates(std::move(templatesFolder)),
-      m_temp(std::move(tempFolder))
+AppPaths::AppPaths(QString dataFolder, QString workFolder, QString templatesFolder)
+    : m_data(std::move(dataFolder)), m_work(std::move(workFolder)), m_templates(std::move(templatesFolder))
 {
 }
 
@@ -33,28 +32,18 @@ QString resolveDataFolder()
     return QDir::cleanPath(exeDir + QStringLiteral("/../share/vantrel"));
 }
 
-QString withoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
-
 } // namespace
 
 AppPaths AppPaths::forUser()
 {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return AppPaths(resolveDataFolder(), QString(), dataHome + QStringLiteral("/Templates"),
-                    withoutTrailingSlash(QDir::tempPath()));
+    return AppPaths(resolveDataFolder(), QString(), dataHome + QStringLiteral("/Templates"));
 }
 
 AppPaths AppPaths::underRoot(const QString &root)
 {
-    AppPaths paths(root + QStringLiteral("/data"), root + QStringLiteral("/Temp"), root + QStringLiteral("/Templates"),
-                   root + QStringLiteral("/tmp"));
+    AppPaths paths(root + QStringLiteral("/data"), root + QStringLiteral("/Temp"), root + QStringLiteral("/Templates"));
     QDir().mkpath(paths.m_data);
-    QDir().mkpath(paths.m_temp);
     paths.ensureFolders();
     return paths;
 }
