@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
@@ -235,6 +236,17 @@ TEST_F(Panel3DTest, SavingWritesTheFormatOfTheChosenFilterAndTheSameStillTwice)
     const QImage second = QImageReader(root.filePath(QStringLiteral("again.png"))).read();
     EXPECT_EQ(maxChannelDifference(first, second), 0);
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(Panel3DTest, ASmoothThatCannotCaptureTheViewSaysWhy)
+{
+    open3DView();
+    const QString screen = paths->workFile(QStringLiteral("Screen.bmp"));
+    ASSERT_TRUE(QDir().mkpath(screen)); // a folder where the capture goes: nothing can be written
+    find<QPushButton>(QStringLiteral("Cmd_2D"))->click();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Critical);
+    EXPECT_TRUE(prompts.messages[0].text.contains(screen)) << prompts.messages[0].text.toStdString();
 }
 
 TEST_F(Panel3DTest, AnIdleViewDrawsNoFrames)
