@@ -24,8 +24,8 @@ namespace {
 
 const char kFaceProperty[] = "faceNumber";
 
-// Positions computed with halves are rounded the way the original platform rounded
-// them: to nearest, halves to even.
+// Positions computed with halves are rounded to nearest, halves to even, so a box of
+// odd size is centred the same way wherever it is placed.
 int roundHalfEven(double v)
 {
     return static_cast<int>(std::nearbyint(v));
