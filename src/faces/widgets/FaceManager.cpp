@@ -24,8 +24,8 @@ namespace {
 
 const char kFaceProperty[] = "faceNumber";
 
-// Positions computed with halves are rounded to nearest, halves to even, so a box of
-// odd size is centred the same way wherever it is placed.
+// Positions computed with halves are rounded to nearest, halves to even (12.5 becomes
+// 12, 87.5 becomes 88), like the program's other rounding of sizes and settings.
 int roundHalfEven(double v)
 {
     return static_cast<int>(std::nearbyint(v));
