@@ -70,9 +70,9 @@ void FaceCommands::LoadFaceFromDisk()
 void FaceCommands::CopyFace(int n, int source)
 {
     BusyPointer busy;
-    const FaceSlots &faceSlots = m_context.faceSlots;
-    finish(m_context.faceSlots.setFace(n, faceSlots.picture(source),
-                                   facePictureName(n, ExtensionOf(faceSlots.pictureName(source), false))));
+    FaceSlots &faceSlots = m_context.faceSlots;
+    const QString name = facePictureName(n, ExtensionOf(faceSlots.pictureName(source), false));
+    finish(faceSlots.setFace(n, faceSlots.picture(source), name));
 }
 
 void FaceCommands::finish(const SlotResult &result)
