@@ -33,7 +33,7 @@ FaceCommands::FaceCommands(Context context, QWidget *menuParent)
         if (button == 2)
             m_menu->popup(QCursor::pos());
     });
-    connect(&faces, &FaceManager::FaceDragDrop, this, [this](int index, float, float) { CopyFace(index); });
+    connect(&faces, &FaceManager::FaceCopyRequested, this, &FaceCommands::CopyFace);
 }
 
 void FaceCommands::ClearFace()
@@ -41,10 +41,7 @@ void FaceCommands::ClearFace()
     const int s = m_context.faces.GetSelFace();
     if (s < 1)
         return;
-    m_context.textures.remove(s);
-    m_context.faces.SetFaceImage(s, QImage());
-    m_context.RefreshTextures(s);
-    m_context.names[s].clear();
+    m_context.faceSlots.clearFace(s);
     m_context.TemplateBackup();
 }
 
@@ -67,20 +64,22 @@ void FaceCommands::LoadFaceFromDisk()
         m_context.prompts.warning(QStringLiteral("The file \"%1\" could not be read as a picture.").arg(FileNameOf(chosen.path)));
         return;
     }
-    m_context.faces.SetFaceImage(s, picture);
-    m_context.textures.write(s, picture);
-    m_context.names[s] = facePictureName(s, ExtensionOf(chosen.path, false));
-    m_context.RefreshTextures(s);
-    m_context.TemplateBackup();
+    finish(m_context.faceSlots.setFace(s, picture, facePictureName(s, ExtensionOf(chosen.path, false))));
 }
 
-void FaceCommands::CopyFace(int n)
+void FaceCommands::CopyFace(int n, int source)
 {
     BusyPointer busy;
-    m_context.textures.remove(n);
-    const QImage picture = m_context.faces.GetFaceImage(n);
-    if (!picture.isNull())
-        m_context.textures.write(n, picture);
-    m_context.RefreshTextures(n);
+    FaceSlots &faceSlots = m_context.faceSlots;
+    const QString name = facePictureName(n, ExtensionOf(faceSlots.pictureName(source), false));
+    finish(faceSlots.setFace(n, faceSlots.picture(source), name));
+}
+
+void FaceCommands::finish(const SlotResult &result)
+{
+    if (!result) {
+        m_context.prompts.error(kWorkTextureFailureText + QStringLiteral("\n\n") + result.error);
+        return;
+    }
     m_context.TemplateBackup();
 }

@@ -11,17 +11,16 @@ class QWidget;
 
 // The face panel's commands that need no image document: clear the selected face,
 // load it from a picture file, copy one face onto another by drag and drop, and the
-// right-click face menu. Each change keeps the work texture in step with the picture,
-// refreshes the model's texture and records a face history entry.
+// right-click face menu. Each change goes through the face slots and, once made,
+// records a face history entry; a change the faceSlots refuse (its work texture could not
+// be written) is shown with the reason and recorded nowhere.
 class FaceCommands : public QObject {
     Q_OBJECT
 public:
     struct Context {
-        FaceManager &faces;
-        FacePictureNames &names;
-        WorkTextures textures;
+        FaceManager &faces; // the selection and the mouse events
+        FaceSlots &faceSlots;
         Prompts &prompts;
-        std::function<void(int)> RefreshTextures;
         std::function<void()> TemplateBackup;
     };
 
@@ -29,12 +28,16 @@ public:
 
     void ClearFace();
     void LoadFaceFromDisk();
-    // Face n already shows the dropped picture (the face list copied it).
-    void CopyFace(int n);
+    // Face source dropped on face n: n gets source's picture, named after source's
+    // extension ("Face<n>.<ext>"), so that a template saves it too.
+    void CopyFace(int n, int source);
     // The face menu `mnuPopUpFace`, shown at the mouse for a right-button release.
     QMenu &faceMenu() const { return *m_menu; }
 
 private:
+    // Records the change, or says why the slot stayed as it was.
+    void finish(const SlotResult &result);
+
     Context m_context;
     QMenu *m_menu;
 };

@@ -1,5 +1,6 @@
 #include "app/ModelSelection.h"
 
+#include "faces/FaceSlots.h"
 #include "faces/widgets/FaceManager.h"
 #include "scene/Catalogue.h"
 #include "scene/panel/CoverScene.h"
@@ -7,8 +8,8 @@
 
 #include <cmath>
 
-ModelSelection::ModelSelection(FaceManager &faces, CoverScene &scene, frm3DPanel &panel)
-    : m_faces(faces), m_scene(scene), m_panel(panel)
+ModelSelection::ModelSelection(FaceManager &faces, FaceSlots &faceSlots, CoverScene &scene, frm3DPanel &panel)
+    : m_faces(faces), m_slots(faceSlots), m_scene(scene), m_panel(panel)
 {
 }
 
@@ -19,6 +20,7 @@ void ModelSelection::select(int model)
         return;
     const int n = int(cover->faces.size());
     const int oldCount = m_faces.count();
+    m_slots.setCount(n);
     for (int k = 1; k <= n; ++k) {
         const QString &caption = cover->faces.at(k - 1).caption;
         if (m_faces.count() < k) {

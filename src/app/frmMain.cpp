@@ -46,23 +46,12 @@ double logicalDpi(const QWidget *widget)
     return screen ? screen->logicalDotsPerInchX() : 96.0;
 }
 
-// The face list as the face history sees it.
-class FaceListPictures final : public FacePictureAccess {
-public:
-    explicit FaceListPictures(FaceManager &faces) : m_faces(faces) {}
-    int count() const override { return m_faces.count(); }
-    QImage GetFaceImage(int index) const override { return m_faces.GetFaceImage(index); }
-    void SetFaceImage(int index, const QImage &picture) override { m_faces.SetFaceImage(index, picture); }
-
-private:
-    FaceManager &m_faces;
-};
-
 } // namespace
 
 frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *parent)
     : QMainWindow(parent), m_context(context), m_scene(std::make_unique<CoverScene>(context.paths, context.prompts)),
-      m_history(std::make_unique<FaceHistory>(context.paths, context.prompts)),
+      m_slots(std::make_unique<FaceSlots>(context.paths.workFolder())),
+      m_history(std::make_unique<FaceHistory>(context.paths.workFolder(), context.prompts)),
       m_pacer(std::make_unique<FramePacer>([this] { renderFrame(); }))
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -193,8 +182,9 @@ void frmMain::buildFacePanel()
     connect(&m_facePanel->redo(), &QPushButton::clicked, this, [this] { stepHistory(false); });
     connect(&m_facePanel->view3D(), &QPushButton::clicked, this, &frmMain::toggle3DView);
 
-    FaceCommands::Context commands{m_facePanel->faces(), m_pictureNames, WorkTextures(m_context.paths), m_context.prompts,
-                                   [this](int index) { RefreshTextures(index); }, [this] { TemplateBackup(); }};
+    m_facePanel->faces().showSlots(m_slots.get());
+    connect(m_slots.get(), &FaceSlots::slotChanged, this, &frmMain::RefreshTextures);
+    FaceCommands::Context commands{m_facePanel->faces(), *m_slots, m_context.prompts, [this] { TemplateBackup(); }};
     m_faceCommands = new FaceCommands(std::move(commands), this);
     connect(&m_facePanel->clearFace(), &QPushButton::clicked, m_faceCommands, &FaceCommands::ClearFace);
     connect(&m_facePanel->loadTemplate(), &QPushButton::clicked, this, [this] { showTemplates(QStringLiteral("SELECT")); });
@@ -203,14 +193,14 @@ void frmMain::buildFacePanel()
 
 void frmMain::build3DPanel()
 {
-    FaceManager &faces = m_facePanel->faces();
+    const FaceSlots &faceSlots = *m_slots;
     frm3DPanel::Services services{*m_scene, m_context.prompts, m_context.settings, m_context.paths,
-                                  [&faces](int face) { return faces.GetFaceImage(face).size(); }};
+                                  [&faceSlots](int face) { return faceSlots.picture(face).size(); }};
     m_panel = new frm3DPanel(std::move(services));
     m_panelWindow = m_mdi->addSubWindow(m_panel);
     m_panelWindow->setObjectName(QStringLiteral("frm3DPanelWindow"));
     m_panelWindow->hide();
-    m_modelSelection = std::make_unique<ModelSelection>(faces, *m_scene, *m_panel);
+    m_modelSelection = std::make_unique<ModelSelection>(m_facePanel->faces(), *m_slots, *m_scene, *m_panel);
     m_modelSelection->setTemplateIndexLoader([this] { LoadTemplateIndex(); });
     connect(m_panel, &frm3DPanel::visibilityChanged, this, [this](bool visible) {
         m_pacer->setViewVisible(visible && m_appRunning);
@@ -242,8 +232,7 @@ void frmMain::toggle3DView()
 
 void frmMain::RefreshTextures(int index)
 {
-    const WorkTextures textures(m_context.paths);
-    m_scene->sceneDevice().LoadFaceTexture(textures.exists(index) ? textures.path(index) : QString(), index);
+    m_scene->sceneDevice().LoadFaceTexture(m_slots->hasPicture(index) ? m_slots->workTexture(index) : QString(), index);
     // The frame samples the face textures directly, so the geometry need not be rebuilt
     // for a new picture: drawing the next frame is enough.
     m_scene->invalidate();
@@ -251,8 +240,7 @@ void frmMain::RefreshTextures(int index)
 
 void frmMain::TemplateBackup()
 {
-    FaceListPictures faces(m_facePanel->faces());
-    m_history->TemplateBackup(faces, m_pictureNames);
+    m_history->TemplateBackup(*m_slots);
 }
 
 void frmMain::LoadTemplateIndex()
@@ -267,23 +255,11 @@ void frmMain::LoadTemplateIndex()
         qCWarning(lcApp) << "template library not read:" << status.message;
 }
 
-QList<FacePicture> frmMain::filledFaces() const
-{
-    QList<FacePicture> faces;
-    const FaceManager &list = m_facePanel->faces();
-    for (int i = 1; i <= std::min(list.count(), kMaxFaces); ++i) {
-        const QImage picture = list.GetFaceImage(i);
-        if (!m_pictureNames[size_t(i)].isEmpty() && !picture.isNull())
-            faces.append({i, m_pictureNames[size_t(i)], picture});
-    }
-    return faces;
-}
-
 void frmMain::showTemplates(const QString &tag)
 {
     if (!m_templates)
         LoadTemplateIndex();
-    frmTemplates::Context context{*m_templates, filledFaces(), m_facePanel->faces().count(),
+    frmTemplates::Context context{*m_templates, m_slots->filledFaces(), m_slots->count(),
                                   m_context.paths.workFolder(), m_context.settings.jpegQuality(), m_context.prompts};
     auto *dialog = new frmTemplates(std::move(context), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -299,26 +275,12 @@ void frmMain::showTemplates(const QString &tag)
 void frmMain::assignTemplateFaces(const AssignedFaces &assigned)
 {
     BusyPointer busy;
-    const WorkTextures textures(m_context.paths);
-    textures.removeAll();
-    m_pictureNames.fill(QString());
-    FaceManager &faces = m_facePanel->faces();
-    for (int i = 1; i <= std::min(faces.count(), kMaxFaces); ++i) {
-        const FacePicture *face = i <= assigned.faces.size() ? &assigned.faces[i - 1] : nullptr;
-        // A stored face that does not read as a picture leaves its slot empty, and an
-        // empty slot has no picture name, so the slot and its work texture agree.
-        if (face && !face->pictureName.isEmpty() && !face->picture.isNull()) {
-            m_pictureNames[size_t(i)] = face->pictureName;
-            faces.SetFaceImage(i, face->picture);
-            if (!textures.write(i, face->picture))
-                qCWarning(lcApp) << "work texture not written for face" << i;
-        } else {
-            faces.SetFaceImage(i, QImage());
-        }
+    // A stored face that does not read as a picture leaves its slot empty.
+    if (const SlotResult result = m_slots->assignTemplate(assigned.faces); !result) {
+        m_context.prompts.error(kWorkTextureFailureText + QStringLiteral("\n\n") + result.error);
+        return;
     }
     TemplateBackup();
-    for (int i = 1; i <= kMaxFaces; ++i)
-        RefreshTextures(i);
 }
 
 void frmMain::showPreferences()
@@ -332,14 +294,11 @@ void frmMain::showPreferences()
 void frmMain::stepHistory(bool back)
 {
     BusyPointer busy;
-    FaceListPictures faces(m_facePanel->faces());
-    FaceHistoryHooks hooks;
-    hooks.RefreshTextures = [this](int index) { RefreshTextures(index); };
-    hooks.reapplyModel = [this] { m_modelSelection->select(m_scene->settings().CurrentModel); };
+    const auto reapplyModel = [this] { m_modelSelection->select(m_scene->settings().CurrentModel); };
     if (back)
-        m_history->stepBack(faces, m_pictureNames, hooks);
+        m_history->stepBack(*m_slots, reapplyModel);
     else
-        m_history->stepForward(faces, m_pictureNames, hooks);
+        m_history->stepForward(*m_slots, reapplyModel);
 }
 
 void frmMain::restorePlacement()
@@ -380,7 +339,7 @@ void frmMain::closeEvent(QCloseEvent *event)
     if (!m_unloaded) {
         m_unloaded = true;
         m_history->cleanUp();
-        WorkTextures(m_context.paths).removeAll();
+        m_slots->removeWorkTextures();
         savePlacementAndChecks();
         m_appRunning = false;
         m_pacer->shutDown();

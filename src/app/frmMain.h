@@ -39,10 +39,12 @@ public:
     frm3DPanel &panel() { return *m_panel; }
     FacePanel &facePanel() { return *m_facePanel; }
     FaceCommands &faceCommands() { return *m_faceCommands; }
-    const FacePictureNames &pictureNames() const { return m_pictureNames; }
+    FaceSlots &faceSlots() { return *m_slots; }
+    FacePictureNames pictureNames() const { return m_slots->pictureNames(); }
     FaceHistory &history() { return *m_history; }
 
-    // RefreshTextures: face index's texture from its work texture (or none).
+    // RefreshTextures: face index's texture from its work texture (or none). Runs for
+    // every change of a face slot.
     void RefreshTextures(int index);
     // TemplateBackup: a new face history entry from the present faces.
     void TemplateBackup();
@@ -71,13 +73,12 @@ private:
     void toggle3DView();
     void stepHistory(bool back);
     void renderFrame();
-    QList<FacePicture> filledFaces() const;
     void assignTemplateFaces(const AssignedFaces &assigned);
 
     AppContext m_context;
     std::unique_ptr<CoverScene> m_scene;
+    std::unique_ptr<FaceSlots> m_slots;
     std::unique_ptr<FaceHistory> m_history;
-    FacePictureNames m_pictureNames;
     std::unique_ptr<TemplateLibrary> m_templates;
     bool m_appRunning = false;
     bool m_unloaded = false;

@@ -2,6 +2,7 @@
 // loop, which is the program's main loop. Closing the main window ends it.
 #include "app/AppContext.h"
 #include "app/QtPrompts.h"
+#include "app/WorkFolderCheck.h"
 #include "app/frmMain.h"
 #include "base/AppPaths.h"
 #include "base/Settings.h"
@@ -18,11 +19,13 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
 
+    QtPrompts prompts;
     WorkFolderLease workFolder(WorkFolderLease::defaultBase());
+    if (!checkWorkFolder(workFolder, prompts))
+        return 1;
     const AppPaths paths = AppPaths::forUser().withWorkFolder(workFolder.folder());
     paths.ensureFolders();
     SettingsStore settings;
-    QtPrompts prompts;
     AppContext context{paths, settings, prompts};
 
     frmMain window(context);

@@ -1,6 +1,7 @@
 #include "base/AppPaths.h"
 
 #include "base/Logging.h"
+#include "base/SafeFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,11 +9,12 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
-AppPaths::AppPaths(QString dataFolder, QString workFolder, QString templatesFolder, QString tempFolder)
-    : m_data(std::move(dataFolder)), m_work(std::move(workFolder)), m_templates(std::move(templatesFolder)),
-      m_temp(std::move(tempFolder))
+AppPaths::AppPaths(QString dataFolder, QString workFolder, QString templatesFolder)
+    : m_data(std::move(dataFolder)), m_work(std::move(workFolder)), m_templates(std::move(templatesFolder))
 {
 }
 
@@ -30,28 +32,18 @@ QString resolveDataFolder()
     return QDir::cleanPath(exeDir + QStringLiteral("/../share/vantrel"));
 }
 
-QString withoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
-
 } // namespace
 
 AppPaths AppPaths::forUser()
 {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return AppPaths(resolveDataFolder(), QString(), dataHome + QStringLiteral("/Templates"),
-                    withoutTrailingSlash(QDir::tempPath()));
+    return AppPaths(resolveDataFolder(), QString(), dataHome + QStringLiteral("/Templates"));
 }
 
 AppPaths AppPaths::underRoot(const QString &root)
 {
-    AppPaths paths(root + QStringLiteral("/data"), root + QStringLiteral("/Temp"), root + QStringLiteral("/Templates"),
-                   root + QStringLiteral("/tmp"));
+    AppPaths paths(root + QStringLiteral("/data"), root + QStringLiteral("/Temp"), root + QStringLiteral("/Templates"));
     QDir().mkpath(paths.m_data);
-    QDir().mkpath(paths.m_temp);
     paths.ensureFolders();
     return paths;
 }
@@ -94,9 +86,14 @@ bool AppPaths::ensureFolders() const
 
 WorkFolderLease::WorkFolderLease(const QString &baseFolder)
 {
+    const auto failed = [this](const QString &folder, const QString &reason) {
+        m_error = folder + QStringLiteral(": ") + reason;
+        qCWarning(lcBase) << "no work folder:" << m_error;
+    };
     QDir base(baseFolder);
+    errno = 0;
     if (!base.mkpath(QStringLiteral("."))) {
-        qCWarning(lcBase) << "cannot create work folder base" << baseFolder;
+        failed(baseFolder, errno ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("cannot be created"));
         return;
     }
     // Clear folders of instances that are gone: their lock files are no longer held.
@@ -112,10 +109,20 @@ WorkFolderLease::WorkFolderLease(const QString &baseFolder)
     const QByteArray pattern = QFile::encodeName(base.filePath(QStringLiteral("session-XXXXXX")));
     QByteArray buffer = pattern;
     if (!::mkdtemp(buffer.data())) {
-        qCWarning(lcBase) << "cannot create work folder in" << baseFolder;
+        failed(baseFolder, QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
-    m_folder = QFile::decodeName(buffer);
+    const QString folder = QFile::decodeName(buffer);
+    // A folder that takes no file is no work folder: find out now, not at the first face.
+    const QString probe = folder + QStringLiteral("/probe.tmp");
+    QString reason;
+    if (!writeFileAtomically(probe, QByteArrayLiteral("probe"), Durability::Temporary, &reason)) {
+        QDir(folder).removeRecursively();
+        failed(folder, reason);
+        return;
+    }
+    QFile::remove(probe);
+    m_folder = folder;
     m_lock = std::make_unique<QLockFile>(m_folder + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0);
     m_lock->tryLock(0);

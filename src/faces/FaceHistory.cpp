@@ -1,21 +1,60 @@
 #include "faces/FaceHistory.h"
 
-#include "base/AppPaths.h"
 #include "base/FileHelpers.h"
+#include "base/Logging.h"
 #include "base/Prompts.h"
+#include "base/SafeFiles.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <limits>
 
-FaceHistory::FaceHistory(const AppPaths &paths, Prompts &prompts)
-    : m_tempFolder(paths.tempFolder()), m_workTextures(paths), m_prompts(prompts)
+SnapshotFile::~SnapshotFile()
+{
+    if (!m_path.isEmpty())
+        QFile::remove(m_path);
+}
+
+SnapshotFile &SnapshotFile::operator=(SnapshotFile &&other) noexcept
+{
+    if (this != &other) {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+        m_path = std::exchange(other.m_path, QString());
+    }
+    return *this;
+}
+
+namespace {
+
+// A new snapshot of picture in folder; empty, with the reason, when it cannot be made.
+SnapshotFile writeSnapshot(const QString &folder, const QImage &picture, QString &reason)
+{
+    QString name;
+    if (!MakeTempFileName(folder, QStringLiteral("BI"), 0, name)) {
+        reason = QStringLiteral("no new file name in ") + folder;
+        return {};
+    }
+    SnapshotFile snapshot(name); // the file exists now: it is ours to delete
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.convertToFormat(QImage::Format_RGB32).save(&buffer, "BMP")) {
+        reason = QStringLiteral("the picture could not be encoded");
+        return {};
+    }
+    if (!writeFileAtomically(name, bytes, Durability::Temporary, &reason))
+        return {};
+    return snapshot;
+}
+
+} // namespace
+
+FaceHistory::FaceHistory(QString folder, Prompts &prompts) : m_folder(std::move(folder)), m_prompts(prompts)
 {
 }
 
-FaceHistory::~FaceHistory() = default;
-
-bool FaceHistory::TemplateBackup(const FacePictureAccess &faces, const FacePictureNames &names)
+bool FaceHistory::TemplateBackup(const FaceSlots &faceSlots)
 {
     // The position is a 16-bit number: the history ends at 32767 entries.
     if (m_position >= std::numeric_limits<std::int16_t>::max()) {
@@ -23,84 +62,68 @@ bool FaceHistory::TemplateBackup(const FacePictureAccess &faces, const FacePictu
         return false;
     }
     ++m_position;
-    while (int(m_entries.size()) > m_position - 1) {
-        deleteSnapshots(m_entries.back());
-        m_entries.pop_back();
-    }
+    m_entries.resize(size_t(m_position - 1)); // later entries go, and their snapshots
     m_entries.emplace_back();
     Entry &entry = m_entries.back();
-    const int count = std::min(faces.count(), kMaxFaces);
-    for (int i = 1; i <= count; ++i) {
-        const QImage picture = faces.GetFaceImage(i);
+    for (int i = 1; i <= std::min(faceSlots.count(), kMaxFaces); ++i) {
+        const QImage picture = faceSlots.picture(i);
         if (picture.isNull())
             continue; // an empty slot is recorded as empty: nothing to keep
-        QString snapshot;
-        const bool saved = MakeTempFileName(m_tempFolder, QStringLiteral("BI"), 0, snapshot)
-                           && picture.convertToFormat(QImage::Format_RGB32).save(snapshot, "BMP");
-        if (!saved) {
-            if (!snapshot.isEmpty())
-                QFile::remove(snapshot);
+        QString reason;
+        SnapshotFile snapshot = writeSnapshot(m_folder, picture, reason);
+        if (snapshot.path().isEmpty()) {
+            qCWarning(lcFaces) << "history snapshot not written:" << reason;
             m_prompts.error(kFaceHistoryFailureText);
             return false;
         }
-        entry[i - 1] = {snapshot, names[i]};
+        entry[size_t(i - 1)] = {std::move(snapshot), faceSlots.pictureName(i)};
     }
     return true;
 }
 
-bool FaceHistory::stepBack(FacePictureAccess &faces, FacePictureNames &names, const FaceHistoryHooks &hooks)
+bool FaceHistory::stepBack(FaceSlots &faceSlots, const std::function<void()> &reapplyModel)
 {
     if (m_position <= 1)
         return false;
     --m_position;
-    apply(m_position, faces, names, hooks);
+    apply(m_position, faceSlots, reapplyModel);
     return true;
 }
 
-bool FaceHistory::stepForward(FacePictureAccess &faces, FacePictureNames &names, const FaceHistoryHooks &hooks)
+bool FaceHistory::stepForward(FaceSlots &faceSlots, const std::function<void()> &reapplyModel)
 {
     if (m_position >= entryCount())
         return false;
     ++m_position;
-    apply(m_position, faces, names, hooks);
+    apply(m_position, faceSlots, reapplyModel);
     return true;
 }
 
-void FaceHistory::apply(int entryNumber, FacePictureAccess &faces, FacePictureNames &names,
-                        const FaceHistoryHooks &hooks)
+void FaceHistory::apply(int entryNumber, FaceSlots &faceSlots, const std::function<void()> &reapplyModel)
 {
-    const Entry &entry = m_entries.at(entryNumber - 1);
-    const int count = std::min(faces.count(), kMaxFaces);
-    for (int i = 1; i <= count; ++i) {
-        const Item &item = entry[i - 1];
+    const Entry &entry = m_entries.at(size_t(entryNumber - 1));
+    QStringList failures;
+    for (int i = 1; i <= std::min(faceSlots.count(), kMaxFaces); ++i) {
+        const Item &item = entry[size_t(i - 1)];
         // A missing or damaged snapshot leaves the slot empty.
         QImage picture;
-        if (FileExists(item.SnapshotFile, &m_prompts))
-            picture = QImageReader(item.SnapshotFile).read();
-        faces.SetFaceImage(i, picture);
-        m_workTextures.remove(i);
-        names[i].clear();
-        if (!picture.isNull()) {
-            m_workTextures.write(i, picture);
-            names[i] = facePictureName(i, ExtensionOf(item.PictureName, false));
+        if (FileExists(item.snapshot.path(), &m_prompts))
+            picture = QImageReader(item.snapshot.path()).read();
+        if (picture.isNull()) {
+            faceSlots.clearFace(i);
+        } else if (const SlotResult set = faceSlots.setFace(i, picture, facePictureName(i, ExtensionOf(item.PictureName, false)));
+                   !set) {
+            failures << set.error;
         }
-        if (hooks.RefreshTextures)
-            hooks.RefreshTextures(i);
     }
-    if (hooks.reapplyModel)
-        hooks.reapplyModel();
-}
-
-void FaceHistory::deleteSnapshots(const Entry &entry)
-{
-    for (const Item &item : entry) {
-        if (!item.SnapshotFile.isEmpty())
-            QFile::remove(item.SnapshotFile);
-    }
+    if (!failures.isEmpty())
+        m_prompts.error(kWorkTextureFailureText + QStringLiteral("\n\n") + failures.join(QLatin1Char('\n')));
+    if (reapplyModel)
+        reapplyModel();
 }
 
 void FaceHistory::cleanUp()
 {
-    for (const Entry &entry : m_entries)
-        deleteSnapshots(entry);
+    m_entries.clear();
+    m_position = 0;
 }

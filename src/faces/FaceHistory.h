@@ -2,7 +2,9 @@
 #include "faces/FaceSlots.h"
 
 #include <QString>
+#include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class Prompts;
@@ -10,56 +12,65 @@ class Prompts;
 inline const QString kFaceHistoryFailureText = QStringLiteral(
     "There was an error when trying to save undo temporary files. Verify there's enough free hard disk space.");
 
-// What a history step needs from the rest of the program besides the pictures.
-struct FaceHistoryHooks {
-    // Reloads face i's texture from its work texture (or empties it) and rebuilds the
-    // model's geometry: RefreshTextures.
-    std::function<void(int index)> RefreshTextures;
-    // Applies the current model selection again (captions, thumbnail boxes, geometry,
-    // the 3D view panel's defaults), leaving the pictures alone.
-    std::function<void()> reapplyModel;
+// A history snapshot file ("BI....tmp"), deleted when its owner goes: an entry that is
+// dropped, the history itself, or the program ending any way but a crash (a crashed
+// run's files go with its work folder at the next start).
+class SnapshotFile {
+public:
+    SnapshotFile() = default;
+    explicit SnapshotFile(QString path) : m_path(std::move(path)) {}
+    ~SnapshotFile();
+    SnapshotFile(SnapshotFile &&other) noexcept : m_path(std::exchange(other.m_path, QString())) {}
+    SnapshotFile &operator=(SnapshotFile &&other) noexcept;
+    SnapshotFile(const SnapshotFile &) = delete;
+    SnapshotFile &operator=(const SnapshotFile &) = delete;
+
+    // Empty when the slot had no picture.
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
 };
 
-// The face history: a linear undo/redo of the pictures of all face slots at once.
-// Every entry keeps, per slot, a BMP snapshot in the temporary folder ("BI....tmp") and
-// the slot's picture name. Entries dropped by a new recording after stepping back have
-// their snapshots deleted at once; the rest go at exit (cleanUp).
+// The face history: a linear undo/redo of all face slots at once. Every entry keeps,
+// per slot, a BMP snapshot in the work folder and the slot's picture name. Entries
+// dropped by a new recording after stepping back take their snapshots with them.
 class FaceHistory {
 public:
     struct Item {
-        QString SnapshotFile; // empty when the slot had no picture
+        SnapshotFile snapshot;
         QString PictureName;
     };
 
-    FaceHistory(const AppPaths &paths, Prompts &prompts);
-    ~FaceHistory();
+    // Snapshots are written into folder (the instance's work folder).
+    FaceHistory(QString folder, Prompts &prompts);
     FaceHistory(const FaceHistory &) = delete;
     FaceHistory &operator=(const FaceHistory &) = delete;
 
     // Records a new entry after the current one from the present slots (TemplateBackup).
     // On failure shows the failure message once and answers false; what was written
     // stays.
-    bool TemplateBackup(const FacePictureAccess &faces, const FacePictureNames &names);
+    bool TemplateBackup(const FaceSlots &faceSlots);
 
-    // "U&ndo" / "&Redo": move one entry and apply it to slots 1..count. Do nothing at
-    // either end. The answer tells whether a step was made.
-    bool stepBack(FacePictureAccess &faces, FacePictureNames &names, const FaceHistoryHooks &hooks);
-    bool stepForward(FacePictureAccess &faces, FacePictureNames &names, const FaceHistoryHooks &hooks);
+    // "U&ndo" / "&Redo": move one entry, apply it to slots 1..count() and then
+    // reapplyModel (the current model selection again, pictures left alone). Do nothing
+    // at either end. The answer tells whether a step was made. A slot whose work texture
+    // cannot be written stays as it was, and the failure is shown once.
+    bool stepBack(FaceSlots &faceSlots, const std::function<void()> &reapplyModel = {});
+    bool stepForward(FaceSlots &faceSlots, const std::function<void()> &reapplyModel = {});
 
-    // Deletes every snapshot of the entries in the history (exit clean-up).
+    // Drops every entry and its snapshots (exit clean-up).
     void cleanUp();
 
     int HistoryPosition() const { return m_position; }
     int entryCount() const { return int(m_entries.size()); }
-    const Item &item(int index, int entry) const { return m_entries.at(entry - 1).at(index - 1); }
+    const Item &item(int index, int entry) const { return m_entries.at(size_t(entry - 1)).at(size_t(index - 1)); }
 
 private:
     using Entry = std::array<Item, kMaxFaces>;
-    void apply(int entry, FacePictureAccess &faces, FacePictureNames &names, const FaceHistoryHooks &hooks);
-    static void deleteSnapshots(const Entry &entry);
+    void apply(int entry, FaceSlots &faceSlots, const std::function<void()> &reapplyModel);
 
-    QString m_tempFolder;
-    WorkTextures m_workTextures;
+    QString m_folder;
     Prompts &m_prompts;
     std::vector<Entry> m_entries;
     int m_position = 0;

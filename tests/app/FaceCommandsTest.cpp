@@ -4,8 +4,10 @@
 #include "app/FaceCommands.h"
 #include "app/frmMain.h"
 #include "base/AppPaths.h"
+#include "base/SafeFiles.h"
 #include "base/Settings.h"
 #include "faces/FaceHistory.h"
+#include "faces/TemplateLibrary.h"
 #include "faces/widgets/FaceManager.h"
 #include "scene/panel/CoverScene.h"
 #include "support/ScriptedPrompts.h"
@@ -14,12 +16,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -36,6 +43,12 @@ protected:
     {
         prompts.fileAnswers.push_back({true, path, 1});
         window->faceCommands().LoadFaceFromDisk();
+    }
+
+    QByteArray workTextureBytes(int face) const
+    {
+        QFile file(window->faceSlots().workTexture(face));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     void click(const char *name) { QTest::mouseClick(window->findChild<QWidget *>(QString::fromLatin1(name)), Qt::LeftButton); }
@@ -90,15 +103,56 @@ TEST_F(FaceCommandsTest, ClearUndoRedoFollowThePictureTheWorkTextureAndTheModels
     EXPECT_EQ(faceTexture(1), 0u);
 }
 
-TEST_F(FaceCommandsTest, ADroppedFaceGetsItsOwnWorkTexture)
+TEST_F(FaceCommandsTest, ADroppedFaceGetsItsOwnWorkTextureAndANameSoATemplateKeepsIt)
 {
     loadIntoSelectedFace(writePicture(QStringLiteral("front.png"), Qt::green));
-    faces->SetFaceImage(2, faces->GetFaceImage(1)); // what the face list does on a drop
-    Q_EMIT faces->FaceDragDrop(2, 10, 10);
+    Q_EMIT faces->FaceCopyRequested(2, 1); // face 1 dropped on the empty face 2
+    EXPECT_EQ(faces->GetFaceImage(2).cacheKey(), faces->GetFaceImage(1).cacheKey());
     EXPECT_TRUE(workTexture(2));
     EXPECT_NE(faceTexture(2), 0u);
     EXPECT_EQ(window->history().HistoryPosition(), 3);
-    EXPECT_TRUE(window->pictureNames()[2].isEmpty()); // the name is left as it was
+    EXPECT_EQ(window->pictureNames()[2], QStringLiteral("Face2.png"));
+
+    // "Save work as template" stores both faces.
+    QTest::mouseClick(window->findChild<QWidget *>(QStringLiteral("Cmd_Generate")), Qt::LeftButton);
+    auto *dialog = window->findChild<QDialog *>(QStringLiteral("frmTemplates"));
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("Txt_Name")), QStringLiteral("Dragged"));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Cmd_Save")), Qt::LeftButton);
+    ASSERT_EQ(window->templates().positionsNamed(QStringLiteral("Dragged")).size(), 1);
+    const std::optional<TemplateRecord> record =
+        window->templates().readRecord(window->templates().positionsNamed(QStringLiteral("Dragged")).first());
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->face(1).fileName, QStringLiteral("Face1.png"));
+    EXPECT_EQ(record->face(2).fileName, QStringLiteral("Face2.png"));
+    EXPECT_FALSE(record->face(2).bytes.isEmpty());
+}
+
+TEST_F(FaceCommandsTest, AWorkTextureThatCannotBeWrittenIsShownAndChangesNothing)
+{
+    loadIntoSelectedFace(writePicture(QStringLiteral("front.png"), Qt::red));
+    const QByteArray texture = workTextureBytes(1);
+    const int recorded = window->history().HistoryPosition();
+
+    AtomicFile::failNextFlushForTesting(ENOSPC);
+    loadIntoSelectedFace(writePicture(QStringLiteral("back.jpg"), Qt::blue));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Critical);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(kWorkTextureFailureText));
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("No space left on device")));
+    EXPECT_GT(faces->GetFaceImage(1).pixelColor(20, 25).red(), 200); // still the red picture
+    EXPECT_EQ(window->pictureNames()[1], QStringLiteral("Face1.png"));
+    EXPECT_EQ(workTextureBytes(1), texture);
+    EXPECT_EQ(window->history().HistoryPosition(), recorded);
+
+    // A drop onto an empty face likewise.
+    AtomicFile::failNextFlushForTesting(ENOSPC);
+    Q_EMIT faces->FaceCopyRequested(2, 1);
+    EXPECT_EQ(prompts.messages.size(), 2);
+    EXPECT_TRUE(faces->GetFaceImage(2).isNull());
+    EXPECT_TRUE(window->pictureNames()[2].isEmpty());
+    EXPECT_FALSE(workTexture(2));
+    EXPECT_EQ(window->history().HistoryPosition(), recorded);
 }
 
 TEST_F(FaceCommandsTest, TheFaceMenuOffersItsItemsInOrder)
@@ -120,12 +174,24 @@ TEST_F(FaceCommandsTest, TheCloseButtonHidesTheFacePanel)
     EXPECT_FALSE(window->findChild<QAction *>(QStringLiteral("mnuFaceEditor"))->isChecked());
 }
 
-TEST_F(FaceCommandsTest, ExitLeavesNoSnapshotAndNoWorkTexture)
+TEST_F(FaceCommandsTest, NoSnapshotOrWorkTextureOutlivesTheWindowClosedOrDestroyed)
 {
+    const auto snapshots = [this] { return QDir(paths->workFolder()).entryList({QStringLiteral("BI*.tmp")}); };
+    const auto textures = [this] { return QDir(paths->workFolder()).entryList({QStringLiteral("Texture*.bmp")}); };
     loadIntoSelectedFace(writePicture(QStringLiteral("a.png"), Qt::red));
     loadIntoSelectedFace(writePicture(QStringLiteral("b.png"), Qt::yellow));
-    EXPECT_FALSE(QDir(paths->tempFolder()).entryList({QStringLiteral("BI*.tmp")}).isEmpty());
+    EXPECT_EQ(snapshots().size(), 2);
     window->close();
-    EXPECT_TRUE(QDir(paths->tempFolder()).entryList({QStringLiteral("BI*.tmp")}).isEmpty());
-    EXPECT_TRUE(QDir(paths->workFolder()).entryList({QStringLiteral("Texture*.bmp")}).isEmpty());
+    EXPECT_TRUE(snapshots().isEmpty());
+    EXPECT_TRUE(textures().isEmpty());
+
+    // A window destroyed without being closed takes its files along too.
+    window.reset();
+    openWindow();
+    faces = window->findChild<FaceManager *>(QStringLiteral("FM_Faces"));
+    loadIntoSelectedFace(writePicture(QStringLiteral("c.png"), Qt::blue));
+    EXPECT_EQ(snapshots().size(), 1);
+    window.reset();
+    EXPECT_TRUE(snapshots().isEmpty());
+    EXPECT_TRUE(textures().isEmpty());
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,7 +63,7 @@ protected:
         ASSERT_NE(faces, nullptr);
     }
 
-    bool workTexture(int face) const { return WorkTextures(*paths).exists(face); }
+    bool workTexture(int face) const { return QFileInfo::exists(window->faceSlots().workTexture(face)); }
     TextureId faceTexture(int face) { return window->scene().sceneDevice().textures().faces.at(face - 1); }
 
     FaceManager *faces = nullptr;

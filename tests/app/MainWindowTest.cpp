@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "app/WorkFolderCheck.h"
 #include "app/frmMain.h"
 #include "scene/panel/CoverScene.h"
 #include "app/WindowPlacement.h"
@@ -139,4 +140,22 @@ TEST_F(MainWindowTest, WithoutOpenGLTheProgramSaysSoOnceAndRunsOn)
     EXPECT_EQ(window->scene().framesDrawn(), 0);
     EXPECT_EQ(prompts.messages.size(), 1);
     window->close();
+}
+
+TEST_F(MainWindowTest, StartUpWithoutAUsableWorkFolderSaysSoAndStops)
+{
+    const QString notAFolder = root.filePath(QStringLiteral("cache"));
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const WorkFolderLease broken(notAFolder + QStringLiteral("/Temp"));
+    EXPECT_FALSE(checkWorkFolder(broken, prompts));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Critical);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(kNoWorkFolderText));
+    EXPECT_TRUE(prompts.messages[0].text.contains(notAFolder));
+
+    const WorkFolderLease usable(root.filePath(QStringLiteral("work")));
+    EXPECT_TRUE(checkWorkFolder(usable, prompts));
+    EXPECT_EQ(prompts.messages.size(), 1);
 }

@@ -5,6 +5,7 @@
 #include "app/frmMain.h"
 #include "base/AppPaths.h"
 #include "base/Settings.h"
+#include "faces/FaceSlots.h"
 #include "faces/widgets/FaceManager.h"
 #include "scene/panel/CoverScene.h"
 #include "scene/panel/frm3DPanel.h"
@@ -16,6 +17,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -190,7 +193,8 @@ TEST_F(Panel3DTest, SwitchingToFewerFacesLeavesTheNewModelsFaces)
     chooseModel(8);
     auto *faces = find<FaceManager>(QStringLiteral("FM_Faces"));
     EXPECT_EQ(faces->count(), 11);
-    faces->SetFaceImage(1, solidPicture(40, 30, Qt::red));
+    ASSERT_TRUE(window->faceSlots().setFace(1, solidPicture(40, 30, Qt::red), QStringLiteral("Face1.png")).ok());
+    ASSERT_TRUE(window->faceSlots().setFace(11, solidPicture(40, 30, Qt::red), QStringLiteral("Face11.png")).ok());
     chooseModel(0);
     ASSERT_EQ(faces->count(), 2);
     EXPECT_EQ(faces->faceCaption(1), QStringLiteral("Front"));
@@ -204,6 +208,8 @@ TEST_F(Panel3DTest, SwitchingToFewerFacesLeavesTheNewModelsFaces)
     EXPECT_EQ(front->size(), QSize(88, 100)); // 87.5 in whole pixels
     EXPECT_EQ(spine->size(), QSize(25, 100));
     EXPECT_FALSE(faces->GetFaceImage(1).isNull()); // pictures survive a model change
+    EXPECT_EQ(window->faceSlots().pictureName(1), QStringLiteral("Face1.png"));
+    EXPECT_FALSE(QFileInfo::exists(window->faceSlots().workTexture(11))); // a removed face takes its texture along
 }
 
 TEST_F(Panel3DTest, SavingWritesTheFormatOfTheChosenFilterAndTheSameStillTwice)
@@ -230,6 +236,17 @@ TEST_F(Panel3DTest, SavingWritesTheFormatOfTheChosenFilterAndTheSameStillTwice)
     const QImage second = QImageReader(root.filePath(QStringLiteral("again.png"))).read();
     EXPECT_EQ(maxChannelDifference(first, second), 0);
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(Panel3DTest, ASmoothThatCannotCaptureTheViewSaysWhy)
+{
+    open3DView();
+    const QString screen = paths->workFile(QStringLiteral("Screen.bmp"));
+    ASSERT_TRUE(QDir().mkpath(screen)); // a folder where the capture goes: nothing can be written
+    find<QPushButton>(QStringLiteral("Cmd_2D"))->click();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Critical);
+    EXPECT_TRUE(prompts.messages[0].text.contains(screen)) << prompts.messages[0].text.toStdString();
 }
 
 TEST_F(Panel3DTest, AnIdleViewDrawsNoFrames)

@@ -43,9 +43,14 @@ TEST(WorkFolderLease, TwoInstancesGetTwoFoldersAndCleanUp)
 TEST(WorkFolderLease, FolderOfADeadInstanceIsRemovedAtNextStart)
 {
     QTemporaryDir base;
-    // A folder with a lock file nobody holds, as a crashed instance leaves it.
+    // A folder with a lock file nobody holds, as a killed instance leaves it, with a
+    // history snapshot and a work texture in it.
     const QString dead = base.path() + QStringLiteral("/session-dead01");
     QDir().mkpath(dead);
+    for (const char *name : {"/BI1A2B.tmp", "/Texture1.bmp"}) {
+        QFile leftover(dead + QLatin1String(name));
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    }
     QFile lock(dead + QStringLiteral(".lock"));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.write("999999999\nvantrel\n\n"); // a pid no process has, this host
@@ -53,4 +58,18 @@ TEST(WorkFolderLease, FolderOfADeadInstanceIsRemovedAtNextStart)
     WorkFolderLease lease(base.path());
     EXPECT_TRUE(lease.isValid());
     EXPECT_FALSE(QFileInfo::exists(dead));
+}
+
+TEST(WorkFolderLease, ABaseThatTakesNoFolderGivesNoLeaseAndSaysWhy)
+{
+    QTemporaryDir root;
+    const QString notAFolder = root.filePath(QStringLiteral("cache"));
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    WorkFolderLease lease(notAFolder + QStringLiteral("/Temp"));
+    EXPECT_FALSE(lease.isValid());
+    EXPECT_TRUE(lease.folder().isEmpty());
+    EXPECT_TRUE(lease.error().startsWith(notAFolder)) << lease.error().toStdString();
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{QStringLiteral("cache")});
 }

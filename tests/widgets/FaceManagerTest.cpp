@@ -1,3 +1,4 @@
+#include "faces/FaceSlots.h"
 #include "faces/widgets/FaceManager.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -284,6 +286,35 @@ TEST_F(FaceManagerTest, DroppingAFaceCopiesItsPicture)
     EXPECT_TRUE(dropOn(tile(3), offer));
     EXPECT_EQ(m_faces.GetFaceImage(3).pixelColor(0, 0), QColor(Qt::green));
     EXPECT_EQ(drops.count(), 2);
+}
+
+TEST_F(FaceManagerTest, BoundToFaceSlotsItShowsTheirPicturesAndAsksThemForCopies)
+{
+    QTemporaryDir work;
+    FaceSlots faceSlots(work.path());
+    faceSlots.setCount(3);
+    ASSERT_TRUE(faceSlots.setFace(1, solid(Qt::red), QStringLiteral("Face1.png")).ok());
+    addFaces(2);
+    m_faces.showSlots(&faceSlots);
+    EXPECT_EQ(m_faces.GetFaceImage(1).pixelColor(0, 0), QColor(Qt::red));
+    addFaces(1);
+    ASSERT_TRUE(faceSlots.setFace(3, solid(Qt::blue), QStringLiteral("Face3.png")).ok());
+    EXPECT_EQ(m_faces.GetFaceImage(3).pixelColor(0, 0), QColor(Qt::blue));
+    faceSlots.clearFace(1);
+    EXPECT_TRUE(m_faces.GetFaceImage(1).isNull());
+
+    // A drop of face 3 on face 2 is the slots' to make: the view only asks.
+    click(3);
+    pressAndMove(3);
+    ASSERT_EQ(m_faces.offers.size(), 1u);
+    QSignalSpy copies(&m_faces, &FaceManager::FaceCopyRequested);
+    QSignalSpy drops(&m_faces, &FaceManager::FaceDragDrop);
+    EXPECT_TRUE(dropOn(picture(2), m_faces.offers[0].data.get()));
+    ASSERT_EQ(copies.count(), 1);
+    EXPECT_EQ(copies.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(copies.at(0).at(1).toInt(), 3);
+    EXPECT_EQ(drops.count(), 0);
+    EXPECT_TRUE(m_faces.GetFaceImage(2).isNull());
 }
 
 TEST_F(FaceManagerTest, DropsFromElsewhereAreRefused)

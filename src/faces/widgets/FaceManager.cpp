@@ -1,5 +1,6 @@
 #include "faces/widgets/FaceManager.h"
 
+#include "faces/FaceSlots.h"
 #include "faces/widgets/FacePictureBox.h"
 #include "faces/widgets/MousePointer.h"
 
@@ -23,8 +24,8 @@ namespace {
 
 const char kFaceProperty[] = "faceNumber";
 
-// Positions computed with halves are rounded the way the original platform rounded
-// them: to nearest, halves to even.
+// Positions computed with halves are rounded to nearest, halves to even (12.5 becomes
+// 12, 87.5 becomes 88), like the program's other rounding of sizes and settings.
 int roundHalfEven(double v)
 {
     return static_cast<int>(std::nearbyint(v));
@@ -195,7 +196,7 @@ void FaceManager::AddItem(const QString &Caption, const QImage &image, std::int3
     item->picture->setGeometry(PictureInset, PictureInset, std::max(0, ImgWidth), std::max(0, ImgHeight));
     item->picture->setToolTip(
         QStringLiteral("Click to select. Double-Click to edit. Drag and drop over another face to copy."));
-    item->picture->setPicture(image);
+    item->picture->setPicture(image.isNull() && m_slots ? m_slots->picture(n) : image);
 
     auto makeLabel = [&](const char *name, int top, const QString &text, Qt::Alignment align) {
         auto label = std::make_unique<QLabel>(text, m_strip);
@@ -253,6 +254,22 @@ QString FaceManager::faceCaption(int index) const
 {
     const Face *f = face(index);
     return f ? f->caption->text() : QString();
+}
+
+void FaceManager::showSlots(const FaceSlots *faceSlots)
+{
+    disconnect(m_slotsChanged);
+    disconnect(m_slotsGone);
+    m_slots = faceSlots;
+    if (!faceSlots)
+        return;
+    m_slotsGone = connect(faceSlots, &QObject::destroyed, this, [this] { m_slots = nullptr; });
+    m_slotsChanged = connect(faceSlots, &FaceSlots::slotChanged, this, [this](int index) {
+        if (Face *f = face(index))
+            f->picture->setPicture(m_slots->picture(index));
+    });
+    for (auto &[index, f] : m_faces)
+        f->picture->setPicture(faceSlots->picture(index));
 }
 
 void FaceManager::SetFaceImage(int index, const QImage &picture)
@@ -496,7 +513,9 @@ bool FaceManager::handleFaceEvent(int index, QEvent *event)
         }
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
-        if (source != index) {
+        if (source != index && m_slots) {
+            emit FaceCopyRequested(index, source);
+        } else if (source != index) {
             face(index)->picture->setPicture(face(source)->picture->picture());
             const QPointF at = drop->position();
             emit FaceDragDrop(index, static_cast<float>(at.x()), static_cast<float>(at.y()));

@@ -10,6 +10,7 @@
 #include <memory>
 
 class FacePictureBox;
+class FaceSlots;
 class QLabel;
 class QMimeData;
 class QScrollBar;
@@ -17,9 +18,10 @@ class QScrollBar;
 // The face list: a sideways-scrolling strip of 100 x 100 thumbnail tiles, one per face
 // of the current cover model, each with a caption and the face's recommended size
 // ("W: 350", "H: 400") under it, and a dark blue frame around the selected face.
-// It is also the store of each face's caption, picture, thumbnail box and recommended
-// size; the rest of the program reads and changes them only through the operations
-// below, which keep the names the program uses for them.
+// It keeps each face's caption, thumbnail box and recommended size. The pictures it
+// shows belong to the face slots once showSlots() binds it to them: each thumbnail then
+// follows its slot, and a drop asks for the copy (FaceCopyRequested) instead of making
+// it. Unbound, the control keeps the pictures it is given itself.
 //
 // Faces are numbered from 1 and never renumbered: removing a face other than the last
 // leaves a gap, and count() is the highest number present. Every operation with an
@@ -71,9 +73,14 @@ public:
 
     void SetFaceCaption(int index, const QString &text);
     QString faceCaption(int index) const;
-    // A null QImage empties the face. Two faces may hold the same picture.
+    // Shows slots' pictures from now on (null: the control keeps its own again). The
+    // The slots must outlive the binding.
+    void showSlots(const FaceSlots *faceSlots);
+
+    // The picture the face shows; a null QImage empties it. Two faces may show the same
+    // picture. When bound, the next change of the slot replaces it.
     void SetFaceImage(int index, const QImage &picture);
-    // The face's picture; a null QImage when the face has none.
+    // The picture the face shows; a null QImage when the face has none.
     QImage GetFaceImage(int index) const;
     // Thumbnail box width (height), centred in the tile: left = 100 / 2 - width / 2.
     void SetFaceImgWidth(int index, std::int32_t width);
@@ -99,8 +106,11 @@ public:
 
 signals:
     // Face Index got a copy of another face's picture by drag and drop at (X, Y) in
-    // the tile or picture box it was dropped on; raised after the copy.
+    // the tile or picture box it was dropped on; raised after the copy (unbound only).
     void FaceDragDrop(int Index, float X, float Y);
+    // Bound to face slots: face Source was dropped on face Index; the slots' owner makes
+    // the copy, and the thumbnail follows the slot.
+    void FaceCopyRequested(int Index, int Source);
     // The user selects face Index while face OldFaceIndex is selected; raised before the
     // selection changes, so GetSelFace() still answers OldFaceIndex inside a handler.
     void FaceSelect(int Index, int OldFaceIndex);
@@ -142,6 +152,9 @@ private:
     QWidget *m_frame = nullptr;       // child of m_strip
     QScrollBar *m_scroll = nullptr;   // child of m_background
     std::map<int, std::unique_ptr<Face>> m_faces;
+    const FaceSlots *m_slots = nullptr;
+    QMetaObject::Connection m_slotsChanged;
+    QMetaObject::Connection m_slotsGone;
     int m_selected = 0;
     std::int16_t m_mousePointer = 0;
     bool m_propertiesChanged = false;

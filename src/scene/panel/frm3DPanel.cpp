@@ -372,12 +372,21 @@ void frm3DPanel::Smooth()
     // The capture is the frame the user sees: draw it first if a change is pending.
     scene.renderIfNeeded();
     const QString screen = m_services.paths.workFile(QStringLiteral("Screen.bmp"));
-    if (!scene.sceneDevice().SaveViewToFile(screen))
+    // The view goes through a work file; say which step failed rather than do nothing.
+    const auto failed = [this](const QString &reason) {
+        m_services.prompts.error(QStringLiteral("The 3D view could not be captured.\n\n") + reason);
+    };
+    if (!scene.sceneDevice().SaveViewToFile(screen)) {
+        failed(scene.sceneDevice().device() ? QStringLiteral("The view could not be written to ") + screen
+                                              : QStringLiteral("There is no 3D device to capture."));
         return;
+    }
     QImage picture = LoadPictureFile(screen);
     QFile::remove(screen);
-    if (picture.isNull())
+    if (picture.isNull()) {
+        failed(QStringLiteral("The captured view could not be read back from ") + screen);
         return;
+    }
     SmoothPicture(picture, int(std::nearbyint(m_rows.at(Slider::FinalSmoothing)->slider().value())));
     m_stillPicture = picture;
     m_still->setPixmap(QPixmap::fromImage(picture));

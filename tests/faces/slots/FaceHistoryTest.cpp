@@ -1,59 +1,49 @@
 #include "base/AppPaths.h"
+#include "base/SafeFiles.h"
 #include "faces/FaceHistory.h"
+#include "faces/FaceSlots.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
 
-namespace {
+#include <cerrno>
 
-// The face list as the history sees it: pictures by slot.
-class Faces final : public FacePictureAccess {
-public:
-    explicit Faces(int n) : pictures(n) {}
-    int count() const override { return int(pictures.size()); }
-    QImage GetFaceImage(int i) const override { return pictures.at(i - 1); }
-    void SetFaceImage(int i, const QImage &p) override { pictures.at(i - 1) = p; }
-    std::vector<QImage> pictures;
-};
+namespace {
 
 class FaceHistoryTest : public ::testing::Test {
 protected:
-    FaceHistoryTest() : paths(AppPaths::underRoot(root.path())), history(paths, prompts), textures(paths)
+    FaceHistoryTest() : paths(AppPaths::underRoot(root.path())), history(paths.workFolder(), prompts)
     {
-        hooks.RefreshTextures = [this](int i) { refreshed.push_back(i); };
-        hooks.reapplyModel = [this] { ++reapplied; };
+        faceSlots.setCount(2);
     }
 
-    // A face command: change slot i's picture, keep the work texture in step, record.
-    void change(Faces &faces, int i, const QImage &picture, const QString &name)
+    // A face command: change slot i, then record.
+    void change(int i, const QImage &picture, const QString &name)
     {
-        faces.SetFaceImage(i, picture);
-        names[i] = picture.isNull() ? QString() : name;
-        if (picture.isNull())
-            textures.remove(i);
-        else
-            textures.write(i, picture);
-        ASSERT_TRUE(history.TemplateBackup(faces, names));
+        ASSERT_TRUE(faceSlots.setFace(i, picture, name).ok());
+        ASSERT_TRUE(history.TemplateBackup(faceSlots));
     }
+
+    bool stepBack() { return history.stepBack(faceSlots, [this] { ++reapplied; }); }
+    bool stepForward() { return history.stepForward(faceSlots, [this] { ++reapplied; }); }
 
     QStringList snapshotFiles() const
     {
-        return QDir(paths.tempFolder()).entryList({QStringLiteral("BI*.tmp")}, QDir::Files);
+        return QDir(paths.workFolder()).entryList({QStringLiteral("BI*.tmp")}, QDir::Files);
     }
+    bool workTexture(int i) const { return QFileInfo::exists(faceSlots.workTexture(i)); }
 
     QTemporaryDir root;
     AppPaths paths;
     ScriptedPrompts prompts;
+    FaceSlots faceSlots{paths.workFolder()};
     FaceHistory history;
-    WorkTextures textures;
-    FacePictureNames names;
-    FaceHistoryHooks hooks;
-    std::vector<int> refreshed;
     int reapplied = 0;
 };
 
@@ -61,102 +51,125 @@ protected:
 
 TEST_F(FaceHistoryTest, NothingToStepRightAfterStartUp)
 {
-    Faces faces(2);
-    ASSERT_TRUE(history.TemplateBackup(faces, names));
+    ASSERT_TRUE(history.TemplateBackup(faceSlots));
     EXPECT_EQ(history.HistoryPosition(), 1);
-    EXPECT_FALSE(history.stepBack(faces, names, hooks));
-    EXPECT_FALSE(history.stepForward(faces, names, hooks));
+    EXPECT_FALSE(stepBack());
+    EXPECT_FALSE(stepForward());
     EXPECT_EQ(reapplied, 0);
     EXPECT_TRUE(snapshotFiles().isEmpty()); // empty slots keep no snapshot
 }
 
 TEST_F(FaceHistoryTest, UndoRestoresAClearedFaceAndRedoClearsItAgain)
 {
-    Faces faces(2);
-    ASSERT_TRUE(history.TemplateBackup(faces, names));
+    ASSERT_TRUE(history.TemplateBackup(faceSlots));
     const QImage red = solidPicture(8, 6, Qt::red);
-    change(faces, 1, red, QStringLiteral("Face1.jpg"));
-    change(faces, 1, QImage(), QString());
-    EXPECT_FALSE(textures.exists(1));
+    change(1, red, QStringLiteral("Face1.jpg"));
+    change(1, QImage(), QString());
+    EXPECT_FALSE(workTexture(1));
 
-    ASSERT_TRUE(history.stepBack(faces, names, hooks));
-    EXPECT_EQ(maxChannelDifference(faces.GetFaceImage(1), red.convertToFormat(QImage::Format_RGB32)), 0);
-    EXPECT_EQ(names[1], QStringLiteral("Face1.jpg"));
-    ASSERT_TRUE(textures.exists(1));
-    EXPECT_EQ(QImageReader(textures.path(1)).read().pixelColor(0, 0), QColor(Qt::red));
-    EXPECT_EQ(refreshed, (std::vector<int>{1, 2}));
+    std::vector<int> changed;
+    QObject::connect(&faceSlots, &FaceSlots::slotChanged, [&](int i) { changed.push_back(i); });
+    ASSERT_TRUE(stepBack());
+    EXPECT_EQ(maxChannelDifference(faceSlots.picture(1), red.convertToFormat(QImage::Format_RGB32)), 0);
+    EXPECT_EQ(faceSlots.pictureName(1), QStringLiteral("Face1.jpg"));
+    ASSERT_TRUE(workTexture(1));
+    EXPECT_EQ(QImageReader(faceSlots.workTexture(1)).read().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(changed, (std::vector<int>{1, 2}));
     EXPECT_EQ(reapplied, 1);
 
-    ASSERT_TRUE(history.stepForward(faces, names, hooks));
-    EXPECT_TRUE(faces.GetFaceImage(1).isNull());
-    EXPECT_TRUE(names[1].isEmpty());
-    EXPECT_FALSE(textures.exists(1));
-    EXPECT_FALSE(history.stepForward(faces, names, hooks));
+    ASSERT_TRUE(stepForward());
+    EXPECT_TRUE(faceSlots.picture(1).isNull());
+    EXPECT_TRUE(faceSlots.pictureName(1).isEmpty());
+    EXPECT_FALSE(workTexture(1));
+    EXPECT_FALSE(stepForward());
 }
 
 TEST_F(FaceHistoryTest, RecordingAfterSteppingBackDropsTheNewerEntriesAndTheirSnapshots)
 {
-    Faces faces(1);
-    ASSERT_TRUE(history.TemplateBackup(faces, names));
-    change(faces, 1, solidPicture(4, 4, Qt::red), QStringLiteral("Face1.png"));
-    change(faces, 1, solidPicture(4, 4, Qt::green), QStringLiteral("Face1.png"));
-    change(faces, 1, solidPicture(4, 4, Qt::blue), QStringLiteral("Face1.png"));
+    ASSERT_TRUE(history.TemplateBackup(faceSlots));
+    change(1, solidPicture(4, 4, Qt::red), QStringLiteral("Face1.png"));
+    change(1, solidPicture(4, 4, Qt::green), QStringLiteral("Face1.png"));
+    change(1, solidPicture(4, 4, Qt::blue), QStringLiteral("Face1.png"));
     EXPECT_EQ(snapshotFiles().size(), 3);
-    ASSERT_TRUE(history.stepBack(faces, names, hooks));
-    ASSERT_TRUE(history.stepBack(faces, names, hooks));
-    change(faces, 1, QImage(), QString()); // emptied: recorded as empty
+    ASSERT_TRUE(stepBack());
+    ASSERT_TRUE(stepBack());
+    change(1, QImage(), QString()); // emptied: recorded as empty
     EXPECT_EQ(history.entryCount(), 3);
     EXPECT_EQ(snapshotFiles().size(), 1); // only the red entry's snapshot is left
-    EXPECT_FALSE(history.stepForward(faces, names, hooks));
+    EXPECT_FALSE(stepForward());
 
-    ASSERT_TRUE(history.stepBack(faces, names, hooks));
-    EXPECT_EQ(faces.GetFaceImage(1).pixelColor(0, 0), QColor(Qt::red));
-    ASSERT_TRUE(history.stepForward(faces, names, hooks));
-    EXPECT_TRUE(faces.GetFaceImage(1).isNull());
+    ASSERT_TRUE(stepBack());
+    EXPECT_EQ(faceSlots.picture(1).pixelColor(0, 0), QColor(Qt::red));
+    ASSERT_TRUE(stepForward());
+    EXPECT_TRUE(faceSlots.picture(1).isNull());
 }
 
 TEST_F(FaceHistoryTest, StepsTouchOnlyTheSlotsOfTheCurrentModel)
 {
-    Faces eleven(11);
-    ASSERT_TRUE(history.TemplateBackup(eleven, names));
+    faceSlots.setCount(11);
+    ASSERT_TRUE(history.TemplateBackup(faceSlots));
     for (int i = 1; i <= 11; ++i)
-        change(eleven, i, solidPicture(2, 2, Qt::yellow), facePictureName(i, QStringLiteral("bmp")));
-    Faces two(2);
-    ASSERT_TRUE(history.stepBack(two, names, hooks));
-    EXPECT_EQ(refreshed, (std::vector<int>{1, 2}));
-    EXPECT_TRUE(textures.exists(3)); // slot 3's texture is left as it was
+        change(i, solidPicture(2, 2, Qt::yellow), facePictureName(i, QStringLiteral("bmp")));
+    faceSlots.setCount(2);
+    std::vector<int> changed;
+    QObject::connect(&faceSlots, &FaceSlots::slotChanged, [&](int i) { changed.push_back(i); });
+    ASSERT_TRUE(stepBack());
+    EXPECT_EQ(changed, (std::vector<int>{1, 2}));
+    EXPECT_EQ(faceSlots.count(), 2);
 }
 
 TEST_F(FaceHistoryTest, PictureNamesAreRestoredFromTheRecordedExtension)
 {
-    Faces faces(3);
-    ASSERT_TRUE(history.TemplateBackup(faces, names));
-    change(faces, 3, solidPicture(2, 2, Qt::gray), QStringLiteral("Face3.png"));
-    change(faces, 2, solidPicture(2, 2, Qt::gray), QString()); // a picture with no name
-    change(faces, 1, solidPicture(2, 2, Qt::gray), QStringLiteral("Face1.bmp"));
-    ASSERT_TRUE(history.stepBack(faces, names, hooks));
-    EXPECT_EQ(names[3], QStringLiteral("Face3.png"));
-    EXPECT_EQ(names[2], QStringLiteral("Face2."));
-    EXPECT_TRUE(names[1].isEmpty());
+    faceSlots.setCount(3);
+    ASSERT_TRUE(history.TemplateBackup(faceSlots));
+    change(3, solidPicture(2, 2, Qt::gray), QStringLiteral("Face3.png"));
+    change(2, solidPicture(2, 2, Qt::gray), QString()); // a picture with no name
+    change(1, solidPicture(2, 2, Qt::gray), QStringLiteral("Face1.bmp"));
+    ASSERT_TRUE(stepBack());
+    EXPECT_EQ(faceSlots.pictureName(3), QStringLiteral("Face3.png"));
+    EXPECT_EQ(faceSlots.pictureName(2), QStringLiteral("Face2."));
+    EXPECT_TRUE(faceSlots.pictureName(1).isEmpty());
 }
 
-TEST_F(FaceHistoryTest, CleanUpLeavesNoSnapshot)
+TEST_F(FaceHistoryTest, SnapshotsGoWithTheHistoryWhateverEndsIt)
 {
-    Faces faces(2);
-    change(faces, 1, solidPicture(2, 2, Qt::red), QStringLiteral("Face1.png"));
-    change(faces, 2, solidPicture(2, 2, Qt::red), QStringLiteral("Face2.png"));
-    EXPECT_FALSE(snapshotFiles().isEmpty());
+    change(1, solidPicture(2, 2, Qt::red), QStringLiteral("Face1.png"));
+    change(2, solidPicture(2, 2, Qt::red), QStringLiteral("Face2.png"));
+    EXPECT_EQ(snapshotFiles().size(), 3);
     history.cleanUp();
+    EXPECT_TRUE(snapshotFiles().isEmpty());
+    EXPECT_FALSE(stepBack());
+
+    {
+        FaceHistory other(paths.workFolder(), prompts);
+        ASSERT_TRUE(other.TemplateBackup(faceSlots));
+        EXPECT_EQ(snapshotFiles().size(), 2);
+    } // destroyed without clean-up
     EXPECT_TRUE(snapshotFiles().isEmpty());
 }
 
 TEST_F(FaceHistoryTest, ASnapshotThatCannotBeWrittenIsReportedOnce)
 {
-    Faces faces(2);
-    faces.SetFaceImage(1, solidPicture(2, 2, Qt::red));
-    faces.SetFaceImage(2, solidPicture(2, 2, Qt::red));
-    ASSERT_TRUE(QDir(paths.tempFolder()).removeRecursively()); // nowhere to write snapshots
-    EXPECT_FALSE(history.TemplateBackup(faces, names));
+    ASSERT_TRUE(faceSlots.setFace(1, solidPicture(2, 2, Qt::red), QStringLiteral("Face1.png")).ok());
+    ASSERT_TRUE(faceSlots.setFace(2, solidPicture(2, 2, Qt::red), QStringLiteral("Face2.png")).ok());
+    AtomicFile::failNextFlushForTesting(ENOSPC); // the disk fills up at the first snapshot
+    EXPECT_FALSE(history.TemplateBackup(faceSlots));
     EXPECT_EQ(prompts.texts(), QStringList{kFaceHistoryFailureText});
     EXPECT_EQ(history.HistoryPosition(), 1);
+    EXPECT_TRUE(snapshotFiles().isEmpty()); // the failed snapshot's file is not left behind
+}
+
+TEST_F(FaceHistoryTest, AStepWhoseWorkTextureCannotBeWrittenLeavesThatSlotAndSaysWhy)
+{
+    ASSERT_TRUE(history.TemplateBackup(faceSlots));
+    change(1, solidPicture(2, 2, Qt::red), QStringLiteral("Face1.png"));
+    change(1, solidPicture(2, 2, Qt::blue), QStringLiteral("Face1.jpg"));
+    AtomicFile::failNextFlushForTesting(ENOSPC);
+    ASSERT_TRUE(stepBack());
+    EXPECT_EQ(faceSlots.picture(1).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(faceSlots.pictureName(1), QStringLiteral("Face1.jpg"));
+    EXPECT_EQ(QImageReader(faceSlots.workTexture(1)).read().pixelColor(0, 0), QColor(Qt::blue));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(kWorkTextureFailureText));
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("No space left on device")));
 }

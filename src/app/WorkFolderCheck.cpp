@@ -1,0 +1,12 @@
+#include "app/WorkFolderCheck.h"
+
+#include "base/AppPaths.h"
+#include "base/Prompts.h"
+
+bool checkWorkFolder(const WorkFolderLease &lease, Prompts &prompts)
+{
+    if (lease.isValid())
+        return true;
+    prompts.error(kNoWorkFolderText + QStringLiteral("\n\n") + lease.error());
+    return false;
+}
