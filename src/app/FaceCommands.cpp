@@ -78,7 +78,7 @@ void FaceCommands::CopyFace(int n, int source)
 void FaceCommands::finish(const SlotResult &result)
 {
     if (!result) {
-        m_context.prompts.error(kWorkTextureFailureText + QStringLiteral("\n\n") + result.error);
+        m_context.prompts.error(kWorkTextureFailureText, result.error);
         return;
     }
     m_context.TemplateBackup();

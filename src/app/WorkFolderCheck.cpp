@@ -7,6 +7,6 @@ bool checkWorkFolder(const WorkFolderLease &lease, Prompts &prompts)
 {
     if (lease.isValid())
         return true;
-    prompts.error(kNoWorkFolderText + QStringLiteral("\n\n") + lease.error());
+    prompts.error(kNoWorkFolderText, lease.error());
     return false;
 }

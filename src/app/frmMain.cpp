@@ -277,7 +277,7 @@ void frmMain::assignTemplateFaces(const AssignedFaces &assigned)
     BusyPointer busy;
     // A stored face that does not read as a picture leaves its slot empty.
     if (const SlotResult result = m_slots->assignTemplate(assigned.faces); !result) {
-        m_context.prompts.error(kWorkTextureFailureText + QStringLiteral("\n\n") + result.error);
+        m_context.prompts.error(kWorkTextureFailureText, result.error);
         return;
     }
     TemplateBackup();

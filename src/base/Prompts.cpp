@@ -4,8 +4,8 @@
 
 PromptAnswer SilentPrompts::message(const MessageRequest &request)
 {
-    m_last = request.text;
-    qCWarning(lcBase).noquote() << request.text;
+    m_last = request.detail.isEmpty() ? request.text : request.text + QLatin1Char(' ') + request.detail;
+    qCWarning(lcBase).noquote() << m_last;
     switch (request.buttons) {
     case PromptButtons::Ok:
         return PromptAnswer::Ok;

@@ -18,6 +18,9 @@ struct MessageRequest {
     PromptIcon icon = PromptIcon::None;
     PromptButtons buttons = PromptButtons::Ok;
     QString title = kApplicationTitle; // the application's title unless a caller says otherwise
+    // What the user may need beyond the fixed text: the system's reason, a path. Shown
+    // under the text; the text itself stays exactly as the program words it.
+    QString detail;
 };
 
 // Filters are given in the program's own form, description and patterns alternating
@@ -51,8 +54,14 @@ public:
     virtual std::optional<QColor> chooseColour(const QColor &initial) = 0;
 
     // Shorthands for the common boxes.
-    void error(const QString &text) { message({text, PromptIcon::Critical, PromptButtons::Ok}); }
-    void warning(const QString &text) { message({text, PromptIcon::Warning, PromptButtons::Ok}); }
+    void error(const QString &text, const QString &detail = {})
+    {
+        message({text, PromptIcon::Critical, PromptButtons::Ok, kApplicationTitle, detail});
+    }
+    void warning(const QString &text, const QString &detail = {})
+    {
+        message({text, PromptIcon::Warning, PromptButtons::Ok, kApplicationTitle, detail});
+    }
     void information(const QString &text) { message({text, PromptIcon::Information, PromptButtons::Ok}); }
     PromptAnswer question(const QString &text, PromptButtons buttons = PromptButtons::YesNo)
     {

@@ -117,7 +117,7 @@ void FaceHistory::apply(int entryNumber, FaceSlots &faceSlots, const std::functi
         }
     }
     if (!failures.isEmpty())
-        m_prompts.error(kWorkTextureFailureText + QStringLiteral("\n\n") + failures.join(QLatin1Char('\n')));
+        m_prompts.error(kWorkTextureFailureText, failures.join(QLatin1Char('\n')));
     if (reapplyModel)
         reapplyModel();
 }

@@ -138,8 +138,8 @@ TEST_F(FaceCommandsTest, AWorkTextureThatCannotBeWrittenIsShownAndChangesNothing
     loadIntoSelectedFace(writePicture(QStringLiteral("back.jpg"), Qt::blue));
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Critical);
-    EXPECT_TRUE(prompts.messages[0].text.startsWith(kWorkTextureFailureText));
-    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("No space left on device")));
+    EXPECT_EQ(prompts.messages[0].text, kWorkTextureFailureText);
+    EXPECT_TRUE(prompts.messages[0].detail.contains(QStringLiteral("No space left on device")));
     EXPECT_GT(faces->GetFaceImage(1).pixelColor(20, 25).red(), 200); // still the red picture
     EXPECT_EQ(window->pictureNames()[1], QStringLiteral("Face1.png"));
     EXPECT_EQ(workTextureBytes(1), texture);

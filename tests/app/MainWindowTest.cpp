@@ -152,8 +152,8 @@ TEST_F(MainWindowTest, StartUpWithoutAUsableWorkFolderSaysSoAndStops)
     EXPECT_FALSE(checkWorkFolder(broken, prompts));
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Critical);
-    EXPECT_TRUE(prompts.messages[0].text.startsWith(kNoWorkFolderText));
-    EXPECT_TRUE(prompts.messages[0].text.contains(notAFolder));
+    EXPECT_EQ(prompts.messages[0].text, kNoWorkFolderText);
+    EXPECT_TRUE(prompts.messages[0].detail.contains(notAFolder));
 
     const WorkFolderLease usable(root.filePath(QStringLiteral("work")));
     EXPECT_TRUE(checkWorkFolder(usable, prompts));

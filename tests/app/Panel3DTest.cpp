@@ -246,7 +246,7 @@ TEST_F(Panel3DTest, ASmoothThatCannotCaptureTheViewSaysWhy)
     find<QPushButton>(QStringLiteral("Cmd_2D"))->click();
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Critical);
-    EXPECT_TRUE(prompts.messages[0].text.contains(screen)) << prompts.messages[0].text.toStdString();
+    EXPECT_TRUE(prompts.messages[0].detail.contains(screen)) << prompts.messages[0].detail.toStdString();
 }
 
 TEST_F(Panel3DTest, AnIdleViewDrawsNoFrames)

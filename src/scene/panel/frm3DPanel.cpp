@@ -374,7 +374,7 @@ void frm3DPanel::Smooth()
     const QString screen = m_services.paths.workFile(QStringLiteral("Screen.bmp"));
     // The view goes through a work file; say which step failed rather than do nothing.
     const auto failed = [this](const QString &reason) {
-        m_services.prompts.error(QStringLiteral("The 3D view could not be captured.\n\n") + reason);
+        m_services.prompts.error(QStringLiteral("The 3D view could not be captured."), reason);
     };
     if (!scene.sceneDevice().SaveViewToFile(screen)) {
         failed(scene.sceneDevice().device() ? QStringLiteral("The view could not be written to ") + screen

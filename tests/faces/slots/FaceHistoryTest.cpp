@@ -170,6 +170,6 @@ TEST_F(FaceHistoryTest, AStepWhoseWorkTextureCannotBeWrittenLeavesThatSlotAndSay
     EXPECT_EQ(faceSlots.pictureName(1), QStringLiteral("Face1.jpg"));
     EXPECT_EQ(QImageReader(faceSlots.workTexture(1)).read().pixelColor(0, 0), QColor(Qt::blue));
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages[0].text.startsWith(kWorkTextureFailureText));
-    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("No space left on device")));
+    EXPECT_EQ(prompts.messages[0].text, kWorkTextureFailureText);
+    EXPECT_TRUE(prompts.messages[0].detail.contains(QStringLiteral("No space left on device")));
 }
