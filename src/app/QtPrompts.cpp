@@ -58,6 +58,8 @@ FileDialogResult runFileDialog(QWidget *parent, const FileDialogRequest &request
 PromptAnswer QtPrompts::message(const MessageRequest &request)
 {
     QMessageBox box(iconOf(request.icon), request.title, request.text, buttonsOf(request.buttons), m_parent);
+    if (!request.detail.isEmpty())
+        box.setInformativeText(request.detail);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return PromptAnswer::Yes;

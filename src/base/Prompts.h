@@ -18,6 +18,7 @@ struct MessageRequest {
     PromptIcon icon = PromptIcon::None;
     PromptButtons buttons = PromptButtons::Ok;
     QString title = kApplicationTitle; // the application's title unless a caller says otherwise
+    QString detail;                    // more for the user, shown below text (empty: none)
 };
 
 // Filters are given in the program's own form, description and patterns alternating
