@@ -142,6 +142,8 @@ public:
                            const std::function<void(bool)> &waitHook)
     {
         m_fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno == ENOENT)
+            return writeFailed(libraryPath, QStringLiteral("its folder does not exist"));
         if (m_fd < 0)
             return writeFailed(libraryPath, QStringLiteral("its lock file \"%1\" cannot be made: %2").arg(lockPath, systemReason(errno)));
         // Polled rather than a blocking flock(), so a program that never lets go cannot

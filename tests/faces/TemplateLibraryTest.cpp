@@ -253,7 +253,7 @@ TEST_F(TemplateLibraryTest, WriteIntoMissingFolderFailsCleanly)
     ASSERT_TRUE(lib.reload());
     const TemplateStatus status = lib.store(recordWith(QStringLiteral("A"), 1, 'a'), std::nullopt);
     EXPECT_EQ(status.error, TemplateError::WriteFailed);
-    EXPECT_FALSE(status.message.isEmpty());
+    EXPECT_TRUE(status.message.contains(QStringLiteral("its folder does not exist"))) << status.message.toStdString();
 }
 
 // A process killed in the middle of a write (simulated with _exit in a forked child at
