@@ -14,7 +14,7 @@ const QList<CliCommand> &cliCommands()
         {"convert", "convert [--quality Q] IN OUT", runConvertCommand},
         {"gl-info", "gl-info      show the OpenGL renderer and version the render device gets", runGlInfo},
         {"render", "render --model ID|CAPTION [--face N=FILE]... [--library LIB --template NAME] [--set KEY=VALUE]... [--smooth S] [--size PX] [--transparent] [--quality Q] [--repeat N] OUT", runRender},
-        {"template", "template list LIB | save LIB NAME [--face N=FILE]... [--yes] | extract LIB INDEX DIR | delete LIB NAME...", runTemplateCommand},
+        {"template", "template list LIB | save LIB NAME [--face N=FILE]... [--yes] | extract LIB INDEX DIR [--force] | delete LIB NAME...", runTemplateCommand},
     };
     return commands;
 }

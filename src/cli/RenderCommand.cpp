@@ -253,7 +253,8 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
 {
     // Every failure is reported below as one line; the scene's own log lines would only
     // repeat it (QT_LOGGING_RULES still turns them back on).
-    QLoggingCategory::setFilterRules(QStringLiteral("vantrel.scene.debug=false\nvantrel.scene.warning=false\nvantrel.base.warning=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral(
+        "vantrel.scene.debug=false\nvantrel.scene.warning=false\nvantrel.base.warning=false\nvantrel.faces.debug=false"));
     RenderRequest request;
     if (const std::optional<QString> problem = parseArguments(arguments, request))
         return cliFail(err, *problem);
@@ -265,13 +266,19 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
     // faces given with --face take their place.
     QTemporaryDir templateFolder;
     if (!request.templateName.isEmpty()) {
-        const ExtractedFaces extracted = extractTemplateFaces(request.library, request.templateName, templateFolder.path());
+        const int faceCount = static_cast<int>(request.model->faces.size());
+        const ExtractedFaces extracted =
+            extractTemplateFaces(request.library, request.templateName, templateFolder.path(), faceCount);
         if (!extracted.error.isEmpty())
             return cliFail(err, extracted.error);
-        for (auto it = extracted.files.cbegin(); it != extracted.files.cend(); ++it) {
-            if (it.key() <= static_cast<int>(request.model->faces.size()))
-                request.faces.try_emplace(it.key(), it.value());
+        // A face of the template that cannot be put on the model would silently leave
+        // its side blank; a face given with --face may stand in for it.
+        for (auto it = extracted.skipped.cbegin(); it != extracted.skipped.cend(); ++it) {
+            if (!request.faces.contains(it.key()))
+                return cliFail(err, it.value());
         }
+        for (auto it = extracted.files.cbegin(); it != extracted.files.cend(); ++it)
+            request.faces.try_emplace(it.key(), it.value());
     }
 
     std::map<int, QImage> pictures;

@@ -17,13 +17,17 @@ namespace {
 
 const QString kUsage = QStringLiteral(
     "usage: template list LIB | template save LIB NAME [--face N=FILE]... [--yes] | "
-    "template extract LIB INDEX DIR | template delete LIB NAME...");
+    "template extract LIB INDEX DIR [--force] | template delete LIB NAME...");
 
-// The library at path, read; nullopt after reporting when it cannot be read.
-std::optional<TemplateLibrary> openLibrary(const QString &path, const QString &workFolder, QTextStream &err)
+enum class Need { Library, LibraryOrNone };
+
+// The library at path, read; nullopt after reporting when it cannot be read, or when it
+// is missing and need is Library.
+std::optional<TemplateLibrary> openLibrary(const QString &path, const QString &workFolder, Need need, QTextStream &err)
 {
     TemplateLibrary library(path, workFolder);
-    if (TemplateStatus status = library.reload(); !status) {
+    const TemplateStatus status = need == Need::Library ? library.reloadExisting() : library.reload();
+    if (!status) {
         cliFail(err, status.message);
         return std::nullopt;
     }
@@ -34,12 +38,14 @@ int listTemplates(const QStringList &arguments, QTextStream &out, QTextStream &e
 {
     if (arguments.size() != 1)
         return cliFail(err, kUsage);
-    const std::optional<TemplateLibrary> library = openLibrary(arguments[0], QDir::tempPath(), err);
+    const std::optional<TemplateLibrary> library = openLibrary(arguments[0], QDir::tempPath(), Need::Library, err);
     if (!library)
         return 1;
+    // Names come from the file: escaped, so none can steer the terminal or add a column
+    // or a line.
     for (qsizetype i = 0; i < library->index().size(); ++i) {
         const TemplateIndexEntry &entry = library->index()[i];
-        out << (i + 1) << '\t' << entry.start << '\t' << entry.length << '\t' << entry.name << '\n';
+        out << (i + 1) << '\t' << entry.start << '\t' << entry.length << '\t' << printableTemplateText(entry.name) << '\n';
     }
     out.flush();
     return 0;
@@ -91,7 +97,7 @@ int saveTemplateFromFiles(const QStringList &arguments, QTextStream &out, QTextS
     QTemporaryDir work;
     if (!work.isValid())
         return cliFail(err, QStringLiteral("no temporary folder could be made"));
-    std::optional<TemplateLibrary> library = openLibrary(libraryPath, work.path(), err);
+    std::optional<TemplateLibrary> library = openLibrary(libraryPath, work.path(), Need::LibraryOrNone, err);
     if (!library)
         return 1;
     const QList<int> existing = library->positionsNamed(name);
@@ -107,25 +113,30 @@ int saveTemplateFromFiles(const QStringList &arguments, QTextStream &out, QTextS
     return 0;
 }
 
+// Faces are written as Face<N>.<ext>, never under the names the library carries; a
+// file already there is replaced only with --force, a symbolic link never.
 int extractTemplate(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    if (arguments.size() != 3)
+    QStringList positional = arguments;
+    const bool force = positional.removeAll(QStringLiteral("--force")) > 0;
+    if (positional.size() != 3)
         return cliFail(err, kUsage);
     bool isNumber = false;
-    const int number = arguments[1].toInt(&isNumber);
-    const QString folder = arguments[2];
-    const std::optional<TemplateLibrary> library = openLibrary(arguments[0], folder, err);
+    const int number = positional[1].toInt(&isNumber);
+    const QString folder = positional[2];
+    const std::optional<TemplateLibrary> library = openLibrary(positional[0], folder, Need::Library, err);
     if (!library)
         return 1;
     if (!isNumber || number < 1 || number > library->index().size())
-        return cliFail(err, QStringLiteral("\"%1\": the library has templates 1 to %2").arg(arguments[1]).arg(library->index().size()));
+        return cliFail(err, QStringLiteral("\"%1\": the library has templates 1 to %2").arg(positional[1]).arg(library->index().size()));
     TemplateStatus status;
     const std::optional<TemplateRecord> record = library->readRecord(number - 1, &status);
     if (!record)
         return cliFail(err, status.message);
     if (!QDir().mkpath(folder))
         return cliFail(err, QStringLiteral("the folder \"%1\" cannot be made").arg(folder));
-    const UnpackedFiles unpacked = unpackTemplateFiles(*record, folder);
+    const UnpackedFiles unpacked = unpackTemplateFiles(*record, folder, kTemplateFaceCount,
+                                                       force ? ExistingFiles::Replace : ExistingFiles::Keep);
     for (const UnpackedFile &file : unpacked.files)
         out << file.faceNumber << '\t' << file.path << '\n';
     out.flush();
@@ -141,7 +152,7 @@ int deleteNamedTemplates(const QStringList &arguments, QTextStream &out, QTextSt
     QTemporaryDir work;
     if (!work.isValid())
         return cliFail(err, QStringLiteral("no temporary folder could be made"));
-    std::optional<TemplateLibrary> library = openLibrary(arguments[0], work.path(), err);
+    std::optional<TemplateLibrary> library = openLibrary(arguments[0], work.path(), Need::Library, err);
     if (!library)
         return 1;
     QList<int> positions;

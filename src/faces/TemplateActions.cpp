@@ -30,14 +30,19 @@ bool saveTemplate(TemplateLibrary &library, const QString &name, const QList<Fac
         prompts.error(status.message);
         return false;
     }
+    // Packed before the question, so the user knows which faces an overwrite would
+    // drop from the stored template while the answer can still keep it as it is.
+    const PackedTemplate packed = packTemplate(name, faces, workFolder, jpegQuality);
     std::optional<int> existing;
     for (const int position : library.positionsNamed(name)) {
-        if (prompts.question(kTemplateOverwriteText) != PromptAnswer::Yes)
+        MessageRequest question{kTemplateOverwriteText, PromptIcon::Question, PromptButtons::YesNo};
+        question.detail = packed.skipped.join(QLatin1Char('\n'));
+        if (prompts.message(question) != PromptAnswer::Yes)
             return false;
         existing = position;
     }
-    const PackedTemplate packed = packTemplate(name, faces, workFolder, jpegQuality);
-    showSkipped(packed.skipped, prompts);
+    if (!existing)
+        showSkipped(packed.skipped, prompts);
     if (TemplateStatus status = library.store(packed.record, existing); !status) {
         prompts.error(status.message);
         return false;
@@ -79,11 +84,12 @@ std::optional<AssignedFaces> assignTemplate(const TemplateLibrary &library, int 
     return faces;
 }
 
-ExtractedFaces extractTemplateFaces(const QString &libraryPath, const QString &name, const QString &folder)
+ExtractedFaces extractTemplateFaces(const QString &libraryPath, const QString &name, const QString &folder,
+                                    int faceCount)
 {
     ExtractedFaces result;
     TemplateLibrary library(libraryPath, folder);
-    if (TemplateStatus status = library.reload(); !status) {
+    if (TemplateStatus status = library.reloadExisting(); !status) {
         result.error = status.message;
         return result;
     }
@@ -102,9 +108,10 @@ ExtractedFaces extractTemplateFaces(const QString &libraryPath, const QString &n
         result.error = QStringLiteral("The folder \"%1\" cannot be made.").arg(folder);
         return result;
     }
-    UnpackedFiles unpacked = unpackTemplateFiles(*record, folder);
+    UnpackedFiles unpacked = unpackTemplateFiles(*record, folder, faceCount, ExistingFiles::Keep, Durability::Temporary);
     for (const UnpackedFile &file : unpacked.files)
         result.files.insert(file.faceNumber, file.path);
-    result.skipped = std::move(unpacked.skipped);
+    for (qsizetype i = 0; i < unpacked.skipped.size(); ++i)
+        result.skipped.insert(unpacked.skippedFaces[i], unpacked.skipped[i]);
     return result;
 }

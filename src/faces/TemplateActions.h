@@ -22,8 +22,11 @@ inline const QString kTemplateSelectText = QStringLiteral("Please select a templ
 
 // Save(name): stores faces (the filled face slots) as template name. An empty name is
 // refused; for every template of exactly that name the user is asked whether to
-// overwrite it, and a No stops with nothing written. Faces that cannot be stored and
-// failed writes are shown. True when the template was stored (the dialog then closes).
+// overwrite it, the faces that cannot be stored (packTemplate's skipped) named as the
+// question's detail, and a No stops with nothing written. A new template's faces that
+// cannot be stored, and failed writes, are shown. An overwrite whose template another
+// program changed meanwhile is refused. True when the template was stored (the dialog
+// then closes).
 bool saveTemplate(TemplateLibrary &library, const QString &name, const QList<FacePicture> &faces,
                   const QString &workFolder, int jpegQuality, Prompts &prompts);
 
@@ -40,13 +43,15 @@ bool deleteTemplates(TemplateLibrary &library, const QList<int> &selectedPositio
 std::optional<AssignedFaces> assignTemplate(const TemplateLibrary &library, int position, int faceCount,
                                             const QString &workFolder, Prompts &prompts);
 
-// For a render that takes its faces from a template: writes the pictures of the last
-// template named name in the library at libraryPath into folder. files maps face
-// number -> written file; error is set (and nothing written) when the library cannot be
-// read or has no such template.
+// For a render that takes its faces from a template: writes the pictures of faces
+// 1..faceCount of the last template named name in the library at libraryPath into
+// folder (an empty one: nothing there is replaced). files maps face number -> written
+// file and skipped tells each face that could not be written; error is set (and nothing
+// written) when the library is missing, cannot be read or has no such template.
 struct ExtractedFaces {
-    QMap<int, QString> files;
-    QStringList skipped;
+    QMap<int, QString> files;   // face number -> written file
+    QMap<int, QString> skipped; // face number -> why it was not written
     QString error;
 };
-ExtractedFaces extractTemplateFaces(const QString &libraryPath, const QString &name, const QString &folder);
+ExtractedFaces extractTemplateFaces(const QString &libraryPath, const QString &name, const QString &folder,
+                                    int faceCount = kTemplateFaceCount);

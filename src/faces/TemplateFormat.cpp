@@ -97,6 +97,30 @@ std::optional<QByteArray> encodeTemplateRecord(const TemplateRecord &record)
     return out;
 }
 
+QString printableTemplateText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (u == u'\t')
+            out += QStringLiteral("\\t");
+        else if (u == u'\n')
+            out += QStringLiteral("\\n");
+        else if (u == u'\r')
+            out += QStringLiteral("\\r");
+        else if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            out += QStringLiteral("\\x") + QString::number(u, 16).rightJustified(2, u'0').toUpper();
+        else if (c.category() == QChar::Other_Format)
+            out += QStringLiteral("\\u") + QString::number(u, 16).rightJustified(4, u'0').toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
 bool isPlainFileName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")

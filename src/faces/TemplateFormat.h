@@ -54,8 +54,8 @@ struct TemplateIndexEntry {
     bool operator==(const TemplateIndexEntry &) const = default;
 };
 
-// Names are stored in the 8-bit Windows-1252 code page, so libraries written by the
-// original Windows program keep their names. nullopt when the text has a character
+// Names are stored in the 8-bit Windows-1252 code page, so libraries written on Windows
+// keep their names. nullopt when the text has a character
 // outside that code page or is longer than kTemplateTextMaxBytes.
 std::optional<QByteArray> encodeTemplateText(const QString &text);
 QString decodeTemplateText(const QByteArray &bytes);
@@ -63,6 +63,13 @@ QString decodeTemplateText(const QByteArray &bytes);
 // The record's bytes as they go into the file. nullopt when a name or file name
 // cannot be stored (see encodeTemplateText) or a picture is larger than 2 GB.
 std::optional<QByteArray> encodeTemplateRecord(const TemplateRecord &record);
+
+// text with every character that could steer a terminal or break a line of
+// tab-separated output spelled out: tab, line feed and carriage return as \t, \n, \r,
+// other control characters as \xHH (escape is \x1B), invisible format characters
+// (direction marks) as \uHHHH, and the backslash itself as \\. Names read from a
+// library go through this before they are printed.
+QString printableTemplateText(const QString &text);
 
 // True when a face FileName from a library may be used as a file name in a folder:
 // not empty, no '/' or '\', not "." or "..", no NUL character.

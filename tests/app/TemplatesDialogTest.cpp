@@ -13,6 +13,7 @@
 #include "app/FaceCommands.h"
 #include "app/FacePanel.h"
 #include "scene/panel/CoverScene.h"
+#include "support/FullFileSystem.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestPictures.h"
 
@@ -28,6 +29,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -413,4 +418,71 @@ TEST_F(TemplatesDialogTest, JpegFacesAreStoredWithTheQualityOfTheSettings)
     ASSERT_TRUE(low && high);
     EXPECT_TRUE(low->face(1).bytes.startsWith("\xFF\xD8")); // a JPEG file
     EXPECT_LT(low->face(1).bytes.size() * 2, high->face(1).bytes.size());
+}
+
+// The save path in the program: on a full disk the user is told the system's reason,
+// the dialog stays open and the library is byte for byte as it was.
+TEST_F(TemplatesDialogTest, ASaveOnAFullDiskSaysWhyAndKeepsTheLibrary)
+{
+    FullFileSystem disk(1 << 20);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    settings.writeText(SettingKeys::DefaultTempFolder, disk.path());
+    selectModel(0); // the library is looked up again
+    const QString library = disk.path() + QStringLiteral("/Templates.tpl");
+    ASSERT_EQ(window->templates().path(), library);
+    loadFace(1, QStringLiteral("a.png"), Qt::red);
+    saveAs(QStringLiteral("Box"));
+    QFile file(library);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    // A face far larger than what is left of the library's last block.
+    const QString noise = root.filePath(QStringLiteral("noise.png"));
+    ASSERT_TRUE(noisePicture(120, 120, 7).save(noise));
+    prompts.fileAnswers.push_back({true, noise, 1});
+    window->faceCommands().LoadFaceFromDisk();
+    disk.fillUp();
+
+    for (const QString &name : {QStringLiteral("Box"), QStringLiteral("New")}) { // overwrite, then a new one
+        frmTemplates *dialog = open("Cmd_Generate");
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(part<QLineEdit>(dialog, "Txt_Name"), name);
+        if (name == QStringLiteral("Box"))
+            prompts.answers.push_back(PromptAnswer::Yes);
+        QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Save"), Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible()) << name.toStdString();
+        ASSERT_FALSE(prompts.messages.isEmpty());
+        EXPECT_EQ(prompts.messages.last().icon, PromptIcon::Critical);
+        EXPECT_TRUE(prompts.messages.last().text.contains(QStringLiteral("No space left on device")))
+            << prompts.messages.last().text.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before) << name.toStdString();
+        file.close();
+        EXPECT_EQ(listed(dialog), QStringList{QStringLiteral("Box")});
+        QTest::mouseClick(part<QPushButton>(dialog, "Command2"), Qt::LeftButton);
+    }
+}
+
+// Another program holds the library: the save gives up with a message instead of
+// waiting for ever, and the busy pointer shown meanwhile is gone again.
+TEST_F(TemplatesDialogTest, ASaveWhileAnotherProgramHoldsTheLibraryGivesUpWithAMessage)
+{
+    loadFace(1, QStringLiteral("a.png"), Qt::red);
+    saveAs(QStringLiteral("Box"));
+    const int held = ::open(QFile::encodeName(window->templates().lockPath()).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    window->templates().setLockTimeout(std::chrono::milliseconds(50));
+
+    frmTemplates *dialog = open("Cmd_Generate");
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(part<QLineEdit>(dialog, "Txt_Name"), QStringLiteral("New"));
+    QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Save"), Qt::LeftButton);
+    ::close(held);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("another program"))) << prompts.messages[0].text.toStdString();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(indexNames(), QStringList{QStringLiteral("Box")});
 }

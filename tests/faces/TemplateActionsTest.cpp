@@ -111,3 +111,37 @@ TEST_F(TemplateActionsTest, AssignAndExtractReportUnreadableLibraries)
     EXPECT_EQ(m_prompts.messages[0].icon, PromptIcon::Critical);
     EXPECT_FALSE(extractTemplateFaces(libraryPath(), QStringLiteral("A"), out).error.isEmpty());
 }
+
+// Overwriting "Acme box" with faces of which one cannot be stored: the question names
+// that face before anything is written, and No keeps the template with its front.
+TEST_F(TemplateActionsTest, TheOverwriteQuestionNamesTheFacesThatWouldBeLeftOut)
+{
+    ASSERT_TRUE(save(QStringLiteral("Acme box"), Qt::red));
+    const QByteArray stored = libraryBytes();
+    const QList<FacePicture> faces{{1, QStringLiteral("Face1.wmf"), solidPicture(4, 4, Qt::green)},
+                                   {2, QStringLiteral("Face2.png"), solidPicture(4, 4, Qt::blue)}};
+
+    m_prompts.answers = {PromptAnswer::No};
+    EXPECT_FALSE(saveTemplate(m_library, QStringLiteral("Acme box"), faces, workFolder(), 100, m_prompts));
+    ASSERT_EQ(m_prompts.messages.size(), 1) << m_prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(m_prompts.messages[0].text, kTemplateOverwriteText);
+    EXPECT_EQ(m_prompts.messages[0].buttons, PromptButtons::YesNo);
+    EXPECT_TRUE(m_prompts.messages[0].detail.contains(QStringLiteral("Face 1 (Face1.wmf)")))
+        << m_prompts.messages[0].detail.toStdString();
+    EXPECT_FALSE(m_prompts.messages[0].detail.contains(QStringLiteral("Face2")));
+    EXPECT_EQ(libraryBytes(), stored);
+
+    // Yes: stored as shown, without a second message about the same face.
+    m_prompts.answers = {PromptAnswer::Yes};
+    EXPECT_TRUE(saveTemplate(m_library, QStringLiteral("Acme box"), faces, workFolder(), 100, m_prompts));
+    EXPECT_EQ(m_prompts.messages.size(), 2);
+    const std::optional<TemplateRecord> record = m_library.readRecord(0);
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(record->face(1).hasBytes);
+    EXPECT_EQ(record->face(2).fileName, QStringLiteral("Face2.png"));
+
+    // With every face storable the question has no detail.
+    m_prompts.answers = {PromptAnswer::No};
+    EXPECT_FALSE(save(QStringLiteral("Acme box"), Qt::red));
+    EXPECT_TRUE(m_prompts.messages.last().detail.isEmpty());
+}

@@ -107,6 +107,23 @@ TEST(TemplateFormat, PlainFileNames)
         EXPECT_FALSE(isPlainFileName(bad)) << bad.toStdString();
 }
 
+TEST(TemplateFormat, PrintableTextSpellsOutWhatCouldSteerATerminal)
+{
+    const struct {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("Acme box \u00e9\u20ac"), QStringLiteral("Acme box \u00e9\u20ac")},
+        {QStringLiteral("a\tb\nc\rd"), QStringLiteral("a\\tb\\nc\\rd")},
+        {QStringLiteral("\x1b[31mred\x07"), QStringLiteral("\\x1B[31mred\\x07")},
+        {QStringLiteral("del\x7f c1\u009b"), QStringLiteral("del\\x7F c1\\x9B")},
+        {QStringLiteral("\u202egnp.exe"), QStringLiteral("\\u202Egnp.exe")},
+        {QStringLiteral("back\\x1B"), QStringLiteral("back\\\\x1B")}, // a literal backslash stays tellable from an escape
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(printableTemplateText(c.text), c.shown) << c.text.toStdString();
+}
+
 TEST(TemplateFormat, LibraryCutShortAtAnyByteIsRefused)
 {
     const QByteArray whole = libraryOf({recordWith(QStringLiteral("A"), {{1, "pic"}}), recordWith(QStringLiteral("B"), {{2, "xy"}})});

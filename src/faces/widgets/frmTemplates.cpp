@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -41,6 +42,29 @@ protected:
                 selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         }
     }
+};
+
+// For the life of a save or delete: the busy pointer while it waits for another
+// program to finish with the library.
+class LockWaitPointer {
+public:
+    explicit LockWaitPointer(TemplateLibrary &library)
+        : m_library(library)
+    {
+        library.setLockWaitHook([this](bool waiting) {
+            if (waiting)
+                m_pointer.emplace();
+            else
+                m_pointer.reset();
+        });
+    }
+    ~LockWaitPointer() { m_library.setLockWaitHook({}); }
+    LockWaitPointer(const LockWaitPointer &) = delete;
+    LockWaitPointer &operator=(const LockWaitPointer &) = delete;
+
+private:
+    TemplateLibrary &m_library;
+    std::optional<BusyPointer> m_pointer;
 };
 
 QStringList indexNames(const TemplateLibrary &library)
@@ -288,6 +312,7 @@ void frmTemplates::pressSaveSelect()
         bool stored = false;
         {
             BusyPointer busy;
+            const LockWaitPointer waiting(m_context.library);
             stored = saveTemplate(m_context.library, m_name->text(), m_context.faces, m_context.workFolder,
                                   m_context.jpegQuality, m_context.prompts);
         }
@@ -322,7 +347,12 @@ void frmTemplates::pressDelete()
     }
     // A delete that went through refills the list; a refused one may still have re-read
     // the library, which the list then follows.
-    if (deleteTemplates(m_context.library, selected, m_list->currentRow(), m_context.prompts))
+    bool deleted = false;
+    {
+        const LockWaitPointer waiting(m_context.library);
+        deleted = deleteTemplates(m_context.library, selected, m_list->currentRow(), m_context.prompts);
+    }
+    if (deleted)
         fillList();
     else
         refillWhenChanged();
