@@ -372,7 +372,7 @@ void frm3DPanel::Smooth()
     // The capture is the frame the user sees: draw it first if a change is pending.
     scene.renderIfNeeded();
     const QString screen = m_services.paths.workFile(QStringLiteral("Screen.bmp"));
-    if (!scene.sceneDevice().SaveViewToFile(screen))
+    if (!scene.sceneDevice().SaveViewToFile(screen, Durability::Temporary))
         return;
     QImage picture = LoadPictureFile(screen);
     QFile::remove(screen);
@@ -407,7 +407,8 @@ void frm3DPanel::SmoothAndSave()
                                  ? SaveResult{false, QStringLiteral("nothing captured")}
                                  : SavePictureByExtension(m_stillPicture, name, m_services.settings.jpegQuality());
     if (!saved) {
-        m_services.prompts.error(kSaveErrorText);
+        // The reason ("No space left on device") follows the message, on its own line.
+        m_services.prompts.error(kSaveErrorText + QStringLiteral("\n\n") + saved.error);
         return;
     }
     setWindowTitle(FileNameOf(name));
