@@ -75,7 +75,12 @@ int SettingsStore::jpegQuality() const
                       100);
 }
 
-void SettingsStore::sync()
+bool SettingsStore::sync(QString *reason)
 {
     m_store.sync();
+    if (m_store.status() == QSettings::NoError)
+        return true;
+    if (reason)
+        *reason = QStringLiteral("The settings could not be saved to %1.").arg(m_store.fileName());
+    return false;
 }

@@ -57,7 +57,10 @@ public:
     // JPEG quality 0..100 from "DefaultSaveFileJPGCompression" (clamped), default 100.
     int jpegQuality() const;
 
-    void sync();
+    // Writes pending changes to the settings file. False, with reason set to a line for
+    // the user, when QSettings reports that the file could not be written. (QSettings
+    // writes the file itself, replacing it only when the whole new file is written.)
+    bool sync(QString *reason = nullptr);
 
 private:
     mutable QSettings m_store;

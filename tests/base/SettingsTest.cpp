@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -62,4 +64,23 @@ TEST(SettingsStore, UnreadableValuesFallBackToDefaults)
     EXPECT_EQ(store.readFloat(SettingKeys::MainTop, 1000.0f), 1000.0f);
     EXPECT_TRUE(store.readBool(SettingKeys::Toolbar, true));
     EXPECT_EQ(store.jpegQuality(), 100);
+}
+
+TEST(SettingsStore, AFailedWriteIsReported)
+{
+    clearStore();
+    // A folder where the settings file belongs: the write fails whoever runs the test.
+    const QString file = QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).fileName();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    SettingsStore store;
+    store.writeInt(SettingKeys::DefaultSaveFileJPGCompression, 55);
+    QString reason;
+    EXPECT_FALSE(store.sync(&reason));
+    EXPECT_EQ(reason, QStringLiteral("The settings could not be saved to %1.").arg(file));
+    ASSERT_TRUE(QDir(file).removeRecursively());
+
+    SettingsStore healthy;
+    healthy.writeInt(SettingKeys::DefaultSaveFileJPGCompression, 55);
+    EXPECT_TRUE(healthy.sync(&reason));
 }
