@@ -23,6 +23,8 @@ int main(int argc, char **argv)
     paths.ensureFolders();
     SettingsStore settings;
     QtPrompts prompts;
+    if (!settings.problem().isEmpty())
+        prompts.warning(settings.problem());
     AppContext context{paths, settings, prompts};
 
     frmMain window(context);

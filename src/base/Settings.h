@@ -2,6 +2,8 @@
 #include <QSettings>
 #include <QString>
 
+#include <memory>
+
 class AppPaths;
 
 // The per-user settings store: organisation and application "Vantrel", group
@@ -41,6 +43,15 @@ inline constexpr int DefaultSaveFileJPGCompression = 100;
 class SettingsStore {
 public:
     SettingsStore();
+    ~SettingsStore();
+    SettingsStore(const SettingsStore &) = delete;
+    SettingsStore &operator=(const SettingsStore &) = delete;
+
+    // Why the settings file cannot be used, as a line for the user; empty when it can.
+    // A settings file that is a FIFO or a device would make reading it wait forever or
+    // never end, so the store then is not read (every value is its default) and saves
+    // nothing.
+    const QString &problem() const { return m_problem; }
 
     QString readText(const QString &key, const QString &defaultValue) const;
     float readFloat(const QString &key, float defaultValue) const;
@@ -63,5 +74,6 @@ public:
     bool sync(QString *reason = nullptr);
 
 private:
-    mutable QSettings m_store;
+    QString m_problem;
+    std::unique_ptr<QSettings> m_store;
 };

@@ -1,5 +1,6 @@
 // vantrel-cli: the batch companion of Vantrel. Never opens a window; OpenGL comes from
 // EGL on Mesa's surfaceless platform, so no X server is needed.
+#include "base/Settings.h"
 #include "cli/CliCommands.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,10 @@ int main(int argc, char **argv)
         out << "vantrel-cli " << VANTREL_VERSION << Qt::endl;
         return 0;
     }
+    // Commands take defaults from the settings; a settings file that cannot be read is
+    // said at once instead of waiting on it.
+    if (const QString problem = SettingsStore().problem(); !problem.isEmpty())
+        return cliFail(err, problem);
     const QString name = arguments.takeFirst();
     for (const CliCommand &command : cliCommands()) {
         if (name == QLatin1String(command.name))

@@ -250,3 +250,17 @@ TEST_F(FilterCommands, LibraryWarningsDoNotReachTheTerminal)
     EXPECT_EQ(verbose.exitCode, 0);
     EXPECT_TRUE(verbose.err.contains(QLatin1String("libpng warning"))) << verbose.err.toStdString();
 }
+
+TEST_F(FilterCommands, ASettingsFileThatIsAFifoIsRefusedNotWaitedOn)
+{
+    const QString config = path(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/Vantrel")));
+    const QString settings = config + QStringLiteral("/Vantrel/Vantrel.conf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    const CliRun run = runVantrelCli({QStringLiteral("convert"), m_input, path(QStringLiteral("out.jpg"))}, environment);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("vantrel-cli: The settings file %1 is not a regular file; the settings are neither read nor saved.\n").arg(settings));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.jpg"))));
+}
