@@ -77,6 +77,7 @@ TEST(SettingsStore, AFailedWriteIsReported)
     const QString file = QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).fileName();
     const QString folder = QFileInfo(file).path();
     ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).path()));
     {
         QFile blocker(folder);
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -99,6 +100,7 @@ TEST(SettingsStore, ASettingsFileThatIsNotARegularFileIsNeitherWaitedOnNorReplac
     // Reading a FIFO no one writes to would wait forever; the store says why instead,
     // gives the defaults and saves nothing.
     const QString file = QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).fileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
     const struct {
         const char *kind;
         bool (*make)(const QString &);
