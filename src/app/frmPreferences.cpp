@@ -157,7 +157,9 @@ void frmPreferences::pressOk()
             settings.writeInt(SettingKeys::DefaultTempFormat, int(i));
     }
     settings.writeInt(SettingKeys::DefaultSaveFileJPGCompression, m_compression->value());
-    settings.sync();
+    QString reason;
+    if (!settings.sync(&reason))
+        m_context.prompts.warning(reason);
     if (m_context.LoadTemplateIndex)
         m_context.LoadTemplateIndex();
     accept();

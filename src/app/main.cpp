@@ -26,6 +26,8 @@ int main(int argc, char **argv)
     const AppPaths paths = AppPaths::forUser().withWorkFolder(workFolder.folder());
     paths.ensureFolders();
     SettingsStore settings;
+    if (!settings.problem().isEmpty())
+        prompts.warning(settings.problem());
     AppContext context{paths, settings, prompts};
 
     frmMain window(context);

@@ -29,6 +29,15 @@ QByteArray encoded(const QString &path)
     return QFile::encodeName(path);
 }
 
+// A name with characters the file system's encoding cannot hold (a lone surrogate, for
+// instance) would be written or read under another name.
+bool isEncodable(const QString &path)
+{
+    return QFile::decodeName(encoded(path)) == path;
+}
+
+const QString kNotEncodable = QStringLiteral("the name is not valid in the file system's encoding");
+
 QString folderOf(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -120,6 +129,8 @@ bool AtomicFile::open(OpenMode mode)
     m_failed = false;
     if (m_target.isEmpty())
         return fail(QStringLiteral("no file name was given"));
+    if (!isEncodable(m_target))
+        return fail(kNotEncodable);
 
     m_resolved = m_target;
     struct stat link {};
@@ -254,6 +265,8 @@ QString whyNotRegularFile(const QString &path)
 {
     if (path.isEmpty())
         return QStringLiteral("no file name was given");
+    if (!isEncodable(path))
+        return kNotEncodable;
     struct stat info {};
     if (::stat(encoded(path).constData(), &info) != 0)
         return errno == ENOENT ? QStringLiteral("does not exist") : systemReason(errno);
@@ -270,6 +283,8 @@ bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray &bytes, QS
     bytes.clear();
     if (path.isEmpty())
         return refuse(QStringLiteral("no file name was given"));
+    if (!isEncodable(path))
+        return refuse(kNotEncodable);
     // O_NONBLOCK: opening a FIFO must not wait for a writer.
     const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)

@@ -1,21 +1,50 @@
 #include "base/Settings.h"
 
 #include "base/AppPaths.h"
+#include "base/SafeFiles.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 
 namespace {
 const QString kGroup = QStringLiteral("Settings/");
+
+// The per-user files QSettings reads for organisation and application "Vantrel": the
+// application's own and the organisation's.
+QString settingsFilesProblem()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    for (const QString &path : {folder + QStringLiteral("/Vantrel/Vantrel.conf"), folder + QStringLiteral("/Vantrel.conf")}) {
+        if (!QFileInfo::exists(path))
+            continue;
+        const QString why = whyNotRegularFile(path);
+        if (!why.isEmpty())
+            return QStringLiteral("The settings file %1 %2; the settings are neither read nor saved.").arg(path, why);
+    }
+    return {};
 }
+} // namespace
 
 SettingsStore::SettingsStore()
-    : m_store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"), QStringLiteral("Vantrel"))
+    : m_problem(settingsFilesProblem())
 {
+    if (m_problem.isEmpty()) {
+        m_store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"),
+                                              QStringLiteral("Vantrel"));
+    } else {
+        // A file that can never exist (a path below a device): nothing is read and every
+        // write fails, without touching the file that is in the way.
+        m_store = std::make_unique<QSettings>(QStringLiteral("/dev/null/Vantrel.conf"), QSettings::IniFormat);
+    }
 }
+
+SettingsStore::~SettingsStore() = default;
 
 QString SettingsStore::readText(const QString &key, const QString &defaultValue) const
 {
-    const QVariant value = m_store.value(kGroup + key);
+    const QVariant value = m_store->value(kGroup + key);
     return value.isValid() ? value.toString() : defaultValue;
 }
 
@@ -45,7 +74,7 @@ bool SettingsStore::readBool(const QString &key, bool defaultValue) const
 
 void SettingsStore::writeText(const QString &key, const QString &value)
 {
-    m_store.setValue(kGroup + key, value);
+    m_store->setValue(kGroup + key, value);
 }
 
 void SettingsStore::writeFloat(const QString &key, float value)
@@ -75,7 +104,17 @@ int SettingsStore::jpegQuality() const
                       100);
 }
 
-void SettingsStore::sync()
+bool SettingsStore::sync(QString *reason)
 {
-    m_store.sync();
+    if (!m_problem.isEmpty()) {
+        if (reason)
+            *reason = m_problem;
+        return false;
+    }
+    m_store->sync();
+    if (m_store->status() == QSettings::NoError)
+        return true;
+    if (reason)
+        *reason = QStringLiteral("The settings could not be saved to %1.").arg(m_store->fileName());
+    return false;
 }

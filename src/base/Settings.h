@@ -2,6 +2,8 @@
 #include <QSettings>
 #include <QString>
 
+#include <memory>
+
 class AppPaths;
 
 // The per-user settings store: organisation and application "Vantrel", group
@@ -41,6 +43,15 @@ inline constexpr int DefaultSaveFileJPGCompression = 100;
 class SettingsStore {
 public:
     SettingsStore();
+    ~SettingsStore();
+    SettingsStore(const SettingsStore &) = delete;
+    SettingsStore &operator=(const SettingsStore &) = delete;
+
+    // Why the settings file cannot be used, as a line for the user; empty when it can.
+    // A settings file that is a FIFO or a device would make reading it wait forever or
+    // never end, so the store then is not read (every value is its default) and saves
+    // nothing.
+    const QString &problem() const { return m_problem; }
 
     QString readText(const QString &key, const QString &defaultValue) const;
     float readFloat(const QString &key, float defaultValue) const;
@@ -57,8 +68,12 @@ public:
     // JPEG quality 0..100 from "DefaultSaveFileJPGCompression" (clamped), default 100.
     int jpegQuality() const;
 
-    void sync();
+    // Writes pending changes to the settings file. False, with reason set to a line for
+    // the user, when QSettings reports that the file could not be written. (QSettings
+    // writes the file itself, replacing it only when the whole new file is written.)
+    bool sync(QString *reason = nullptr);
 
 private:
-    mutable QSettings m_store;
+    QString m_problem;
+    std::unique_ptr<QSettings> m_store;
 };

@@ -68,9 +68,16 @@ std::optional<int> integerOption(const ParsedArguments &parsed, const QString &n
     return value;
 }
 
+// The same cap as render's --repeat.
+constexpr int kMaximumRepeat = 100000;
+
 // Checks OUT before any work is done: its extension must have a writer.
 bool checkOutputName(const QString &path, QString &error)
 {
+    if (path.isEmpty()) {
+        error = QStringLiteral("the output file name is empty");
+        return false;
+    }
     if (FileTypeOfPath(path))
         return true;
     error = QStringLiteral("%1: the output extension must be bmp, png, jpg or gif").arg(path);
@@ -79,10 +86,12 @@ bool checkOutputName(const QString &path, QString &error)
 
 bool loadInput(const QString &path, QImage &picture, QString &error)
 {
-    picture = LoadPictureFile(path);
+    QString why;
+    picture = LoadPictureFile(path, &why);
     if (!picture.isNull())
         return true;
-    error = QStringLiteral("%1: cannot read this picture").arg(path);
+    error = path.isEmpty() ? QStringLiteral("the input file name is empty")
+                           : QStringLiteral("cannot read the picture %1: %2").arg(path, why);
     return false;
 }
 
@@ -122,17 +131,29 @@ int runFilterCommand(const QStringList &arguments, QTextStream &, QTextStream &e
     QString error;
     ModifierValues sliders{};
     for (int i = 0; i < 3; ++i) {
-        const std::optional<int> value = integerOption(parsed, QStringLiteral("s%1").arg(i), 0, error);
+        const QString option = QStringLiteral("s%1").arg(i);
+        const std::optional<int> value = integerOption(parsed, option, 0, error);
         if (!value)
             return cliFail(err, error);
+        // The browser's slider cannot go beyond its range: a value outside it is a mistake.
+        const ModifierRange range = modifierRange(*kind, i);
+        if (*value < range.minimum || *value > range.maximum)
+            return cliFail(err, QStringLiteral("--%1 = %2 is outside %3 to %4 for %5")
+                                    .arg(option)
+                                    .arg(*value)
+                                    .arg(range.minimum)
+                                    .arg(range.maximum)
+                                    .arg(filterNames().at(int(*kind))));
         sliders[std::size_t(i)] = *value;
     }
     const std::optional<int> seed = integerOption(parsed, QStringLiteral("seed"), -1, error);
     const std::optional<int> repeat = integerOption(parsed, QStringLiteral("repeat"), 0, error);
     if (!seed || !repeat)
         return cliFail(err, error);
-    if (*repeat < 0)
-        return cliFail(err, QStringLiteral("--repeat needs a count of 1 or more"));
+    if (parsed.options.count(QStringLiteral("repeat")) && (*repeat < 1 || *repeat > kMaximumRepeat))
+        return cliFail(err, QStringLiteral("--repeat must be a whole number from 1 to %1, not \"%2\"")
+                                .arg(kMaximumRepeat)
+                                .arg(parsed.options.at(QStringLiteral("repeat"))));
     if (!checkOutputName(out, error))
         return cliFail(err, error);
     QImage picture;

@@ -171,6 +171,8 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
     if (positional.size() != 1)
         return QStringLiteral("give exactly one output file (got %1)").arg(positional.size());
     request.output = positional.first();
+    if (request.output.isEmpty())
+        return QStringLiteral("the output file name is empty");
     if (!FileTypeOfPath(request.output))
         return QStringLiteral("cannot write \"%1\": the name must end in .bmp, .png, .jpg or .gif").arg(request.output);
     for (const auto &[face, file] : request.faces) {
@@ -283,9 +285,10 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
 
     std::map<int, QImage> pictures;
     for (const auto &[face, file] : request.faces) {
-        QImage picture = LoadPictureFile(file);
+        QString why;
+        QImage picture = LoadPictureFile(file, &why);
         if (picture.isNull())
-            return cliFail(err, QStringLiteral("cannot read the picture of face %1: %2").arg(face).arg(file));
+            return cliFail(err, QStringLiteral("cannot read the picture of face %1, %2: %3").arg(face).arg(file, why));
         pictures[face] = std::move(picture);
     }
 
@@ -343,6 +346,6 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
     const int quality = request.quality ? *request.quality : SettingsStore().jpegQuality();
     const SaveResult saved = SavePictureByExtension(capture.picture, request.output, quality);
     if (!saved)
-        return cliFail(err, QStringLiteral("cannot write %1: %2").arg(request.output, saved.error));
+        return cliFail(err, saved.error);
     return 0;
 }

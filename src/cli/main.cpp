@@ -1,13 +1,40 @@
 // vantrel-cli: the batch companion of Vantrel. Never opens a window; OpenGL comes from
 // EGL on Mesa's surfaceless platform, so no X server is needed.
+#include "base/Settings.h"
 #include "cli/CliCommands.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
 
 namespace {
+
+QtMessageHandler g_defaultHandler = nullptr;
+
+// Every command reports a failure as one line of its own. Warnings from the libraries
+// below (libpng's "libpng warning: ..." through Qt's image plugins, Qt's own) would
+// stand before that line and say less, so they are dropped; critical and fatal messages
+// still reach the terminal.
+void dropLibraryWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        g_defaultHandler(type, context, message);
+}
+
+// An argument whose bytes are not valid in the file system's encoding (UTF-8) reaches
+// the program with replacement characters in their place; used as a file name it would
+// name another file.
+int argumentNotEncodable(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        if (QFile::encodeName(QFile::decodeName(raw)) != raw)
+            return i;
+    }
+    return 0;
+}
 
 void printHelp(QTextStream &out)
 {
@@ -24,6 +51,9 @@ void printHelp(QTextStream &out)
 
 int main(int argc, char **argv)
 {
+    // Asking for log output with QT_LOGGING_RULES keeps every message.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        g_defaultHandler = qInstallMessageHandler(dropLibraryWarnings);
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Vantrel"));
     QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
@@ -31,6 +61,10 @@ int main(int argc, char **argv)
 
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (const int bad = argumentNotEncodable(argc, argv))
+        return cliFail(err, QStringLiteral("argument %1 (\"%2\") is not valid in the file system's encoding")
+                                .arg(bad)
+                                .arg(QFile::decodeName(argv[bad])));
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty() || arguments.first() == QStringLiteral("--help") || arguments.first() == QStringLiteral("-h")) {
         printHelp(out);
@@ -40,6 +74,10 @@ int main(int argc, char **argv)
         out << "vantrel-cli " << VANTREL_VERSION << Qt::endl;
         return 0;
     }
+    // Commands take defaults from the settings; a settings file that cannot be read is
+    // said at once instead of waiting on it.
+    if (const QString problem = SettingsStore().problem(); !problem.isEmpty())
+        return cliFail(err, problem);
     const QString name = arguments.takeFirst();
     for (const CliCommand &command : cliCommands()) {
         if (name == QLatin1String(command.name))

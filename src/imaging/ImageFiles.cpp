@@ -1,15 +1,15 @@
 #include "imaging/ImageFiles.h"
 
+#include "base/SafeFiles.h"
 #include "imaging/GifWriter.h"
+#include "imaging/PictureCompleteness.h"
 #include "imaging/WmfReader.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -74,23 +74,44 @@ QString writeWithQt(const QImage &picture, QIODevice &device, const char *format
 
 } // namespace
 
-QImage LoadPictureFile(const QString &path)
+qint64 pictureFileByteLimit()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    // No picture file we read is smaller than the picture it decodes to, give or take
+    // its headers, and Qt refuses to decode a picture larger than its allocation limit
+    // (128 MB in Qt 6.4): a file past that limit could never be shown, so it is not
+    // read at all. With the limit switched off (0), 1 GB still keeps memory in bounds.
+    const qint64 limitMb = QImageReader::allocationLimit();
+    return (limitMb > 0 ? limitMb : 1024) * 1024 * 1024;
+}
+
+QImage LoadPictureFile(const QString &path, QString *why)
+{
+    auto refuse = [&](const QString &reason) {
+        qCDebug(lcImagingFiles).noquote() << "cannot read" << path << reason;
+        if (why)
+            *why = reason;
+        return QImage();
+    };
+    QByteArray bytes;
+    QString reason;
+    if (!readRegularFile(path, pictureFileByteLimit(), bytes, &reason))
+        return refuse(reason);
     QImage image;
-    const QByteArray start = file.peek(32);
-    if (looksLikeMetafile(start) || isMetafileName(path)) {
-        image = readMetafile(file.readAll());
+    if (looksLikeMetafile(bytes.left(32)) || isMetafileName(path)) {
+        image = readMetafile(bytes, &reason);
+        if (image.isNull())
+            return refuse(reason);
     } else {
-        QImageReader reader(&file);
+        reason = whyPictureIsIncomplete(bytes);
+        if (!reason.isEmpty())
+            return refuse(QStringLiteral("the picture is damaged (%1)").arg(reason));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
         image = reader.read();
         if (image.isNull())
-            qCDebug(lcImagingFiles).noquote() << "cannot read" << path << reader.errorString();
+            return refuse(QStringLiteral("not a picture that can be read (%1)").arg(reader.errorString()));
     }
-    if (image.isNull())
-        return {};
     return composedOverBlack(image);
 }
 
@@ -127,7 +148,8 @@ QString mimeTypeOf(PictureFormat format)
     return {};
 }
 
-SaveResult SavePictureFile(const QImage &picture, const QString &path, PictureFormat format, int jpegQuality)
+SaveResult SavePictureFile(const QImage &picture, const QString &path, PictureFormat format, int jpegQuality,
+                           Durability durability)
 {
     if (picture.isNull())
         return failure(QStringLiteral("There is no picture to write to %1.").arg(path));
@@ -164,13 +186,12 @@ SaveResult SavePictureFile(const QImage &picture, const QString &path, PictureFo
     if (!error.isEmpty())
         return failure(QStringLiteral("Cannot write %1: %2").arg(path, error));
 
-    // Write beside the target and rename over it only when complete: the old file
-    // survives a read-only folder, a full disk or any other failure.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(encoded) != encoded.size() || !file.commit())
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    // Written beside the target and renamed over it only once complete and (for a kept
+    // picture) on the disk: the old file survives a read-only folder, a full disk or any
+    // other failure, and a FIFO or device at the path is refused, never replaced.
+    QString reason;
+    if (!writeFileAtomically(path, encoded, durability, &reason))
+        return failure(QStringLiteral("Cannot write %1: %2").arg(path, reason));
     return SaveResult{true, {}};
 }
 
@@ -191,12 +212,12 @@ std::optional<PictureFormat> FileTypeOfPath(const QString &path)
     return std::nullopt;
 }
 
-SaveResult SavePictureByExtension(const QImage &picture, const QString &path, int jpegQuality)
+SaveResult SavePictureByExtension(const QImage &picture, const QString &path, int jpegQuality, Durability durability)
 {
     const std::optional<PictureFormat> format = FileTypeOfPath(path);
     if (!format)
         return failure(QStringLiteral("Cannot write %1: the extension is not one of bmp, png, jpg or gif.").arg(path));
-    return SavePictureFile(picture, path, *format, jpegQuality);
+    return SavePictureFile(picture, path, *format, jpegQuality, durability);
 }
 
 QString extensionOfSaveFilterIndex(int filterIndex)

@@ -1,4 +1,6 @@
 #pragma once
+#include "base/SafeFiles.h"
+
 #include <QImage>
 #include <QString>
 
@@ -6,12 +8,16 @@
 
 // Reading and writing picture files.
 //
+// Reading takes regular files only (a FIFO or device is refused at once, never waited
+// on), no larger than pictureFileByteLimit(), and refuses a file cut short instead of
+// showing the part that is there.
+//
 // Pictures come back as Format_ARGB32 and fully opaque: transparent areas of a file are
 // composed over black, which is how every caller (faces, documents, templates) expects
 // them. Writing never destroys what was at the path before: the file is written to a
 // temporary file in the same folder and renamed over the target only once it is
-// complete, so a failure (read-only folder, full disk, encoder error) leaves the old
-// file as it was and says why.
+// complete (and, for a kept picture, on the disk), so a failure (read-only folder, full
+// disk, encoder error) leaves the old file as it was and says why.
 
 // Format codes; GIF, JPEG and PNG keep the writer codes 0, 1 and 2 that saved settings
 // and templates use.
@@ -24,13 +30,19 @@ struct SaveResult {
 };
 
 // Every format Qt's readers decode (BMP, PNG, JPEG, GIF and the rest), plus WMF through
-// libwmf. A null picture when the file is missing, unreadable or not a picture.
-QImage LoadPictureFile(const QString &path);
+// libwmf. A null picture when the file is missing, unreadable, damaged or not a picture;
+// why then says which ("does not exist", "is not a regular file", "the picture is
+// damaged (...)").
+QImage LoadPictureFile(const QString &path, QString *why = nullptr);
+// The largest picture file LoadPictureFile reads, in bytes: Qt's image allocation limit.
+qint64 pictureFileByteLimit();
 
 // Writes the picture in the given format. jpegQuality 0..100 (clamped) is used for JPEG
 // only. BMP files are 24-bit uncompressed. GIF files are quantised to 256 colours with
 // pixels of alpha < 128 written as the transparent colour.
-SaveResult SavePictureFile(const QImage &picture, const QString &path, PictureFormat format, int jpegQuality);
+// Work files pass Durability::Temporary (checked writes, no flush to the disk).
+SaveResult SavePictureFile(const QImage &picture, const QString &path, PictureFormat format, int jpegQuality,
+                           Durability durability = Durability::Kept);
 
 // The file-type table every save flow applies to the name it is about to write: the
 // text after the last "." of the path, lower-cased: "png", "jpg", "gif", "bmp".
@@ -39,7 +51,8 @@ std::optional<PictureFormat> FileTypeOfPath(const QString &path);
 
 // SavePictureFile through the file-type table. An extension outside the table writes
 // nothing and is reported as a failure.
-SaveResult SavePictureByExtension(const QImage &picture, const QString &path, int jpegQuality);
+SaveResult SavePictureByExtension(const QImage &picture, const QString &path, int jpegQuality,
+                                  Durability durability = Durability::Kept);
 
 // The writers, looked up by MIME type without regard to letter case ("IMAGE/PNG" finds
 // the PNG writer). Returns the writer's index in writerMimeTypes(), or -1 and leaves

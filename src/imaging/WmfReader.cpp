@@ -1,16 +1,27 @@
 #include "imaging/WmfReader.h"
 
+#include <QImageReader>
+
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 constexpr double MetafileDpi = 96.0;
-// A metafile that claims a giant size is refused instead of allocating gigabytes.
-constexpr unsigned MaxMetafileSide = 16384;
+
+// The most pixels a played metafile may have. It is drawn into a 32-bit picture, encoded
+// and decoded again, and the decoder refuses pictures over Qt's allocation limit (128 MB
+// in Qt 6.4), so anything larger could only cost time and memory before failing:
+// a 100-byte file can declare 16384 x 16384 pixels (1 GB).
+quint64 maxMetafilePixels()
+{
+    const quint64 limitMb = quint64(std::max(QImageReader::allocationLimit(), 0));
+    return (limitMb > 0 ? limitMb : 1024) * 1024 * 1024 / 4;
+}
 
 quint32 littleEndian32(const QByteArray &bytes, int at)
 {
@@ -105,29 +116,39 @@ bool looksLikeMetafile(const QByteArray &bytes)
     return (type == 1 || type == 2) && headerWords == 9 && (version == 0x0100 || version == 0x0300);
 }
 
-QImage readMetafile(const QByteArray &source)
+QImage readMetafile(const QByteArray &source, QString *why)
 {
+    const QString unreadable = QStringLiteral("the metafile cannot be read");
+    auto refuse = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return QImage();
+    };
     QByteArray bytes = source; // libwmf wants a writable buffer
     WmfSession session;
     if (!session.api() || !session.open(bytes))
-        return {};
+        return refuse(unreadable);
     wmfAPI *api = session.api();
     wmfD_Rect bbox{};
     if (wmf_scan(api, 0, &bbox) != wmf_E_None)
-        return {};
+        return refuse(unreadable);
     unsigned width = 0, height = 0;
-    if (wmf_display_size(api, &width, &height, MetafileDpi, MetafileDpi) != wmf_E_None || width == 0 || height == 0 ||
-        width > MaxMetafileSide || height > MaxMetafileSide)
-        return {};
+    if (wmf_display_size(api, &width, &height, MetafileDpi, MetafileDpi) != wmf_E_None || width == 0 || height == 0)
+        return refuse(unreadable);
+    if (quint64(width) * height > maxMetafilePixels())
+        return refuse(QStringLiteral("the metafile declares %1 x %2 pixels, more than a picture may have (%3 MB)")
+                          .arg(width)
+                          .arg(height)
+                          .arg(maxMetafilePixels() * 4 / (1024 * 1024)));
     // libwmf's gd device hands out its in-memory picture (wmf_gd_image) without a way to
     // free it, so the metafile is drawn as PNG into a memory stream instead, which the
     // device releases itself, and decoded from there.
     wmf_gd_t *device = WMF_GD_GetData(api);
     if (!(device->flags & WMF_GD_SUPPORTS_PNG))
-        return {};
+        return refuse(unreadable);
     MemoryStream stream;
     if (!stream.file())
-        return {};
+        return refuse(unreadable);
     device->type = wmf_gd_png;
     device->file = stream.file();
     device->flags |= WMF_GD_OUTPUT_FILE;
@@ -135,6 +156,9 @@ QImage readMetafile(const QByteArray &source)
     device->width = width;
     device->height = height;
     if (wmf_play(api, 0, &bbox) != wmf_E_None)
-        return {};
-    return QImage::fromData(stream.bytes(), "PNG");
+        return refuse(unreadable);
+    QImage picture = QImage::fromData(stream.bytes(), "PNG");
+    if (picture.isNull())
+        return refuse(unreadable);
+    return picture;
 }

@@ -128,14 +128,14 @@ void SceneDevice::LoadFaceTexture(const QString &fileName, int faceNumber)
     slot = loadTexture(fileName, true);
 }
 
-bool SceneDevice::SaveViewToFile(const QString &fileName)
+bool SceneDevice::SaveViewToFile(const QString &fileName, Durability durability)
 {
     if (!m_device)
         return false;
     const QImage frame = m_device->readBack();
     if (frame.isNull())
         return false;
-    const SaveResult saved = SavePictureFile(frame, fileName, PictureFormat::Bmp, 0);
+    const SaveResult saved = SavePictureFile(frame, fileName, PictureFormat::Bmp, 0, durability);
     if (!saved)
         qCWarning(lcScene) << "cannot save the view:" << saved.error;
     return saved.ok;

@@ -3,6 +3,7 @@
 #include "scene/SceneSettings.h"
 
 #include "base/AppPaths.h"
+#include "base/SafeFiles.h"
 
 #include <QString>
 #include <functional>
@@ -63,9 +64,9 @@ public:
     // empty name or an unreadable file empties the slot; other face numbers are ignored.
     void LoadFaceTexture(const QString &fileName, int faceNumber);
     // Writes the last frame drawn as a 24-bit BMP of the target's size, atomically (the
-    // file is replaced only once complete). False when there is no device or the file
-    // cannot be written.
-    bool SaveViewToFile(const QString &fileName);
+    // file is replaced only once complete). A work file passes Durability::Temporary.
+    // False when there is no device or the file cannot be written.
+    bool SaveViewToFile(const QString &fileName, Durability durability = Durability::Kept);
 
     // Null when there is no usable device.
     Device *device() const { return m_device.get(); }

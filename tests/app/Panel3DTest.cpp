@@ -10,6 +10,7 @@
 #include "scene/panel/CoverScene.h"
 #include "scene/panel/frm3DPanel.h"
 #include "scene/widgets/SliderWidget.h"
+#include "support/FullFileSystem.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestPictures.h"
 
@@ -26,6 +27,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -247,6 +250,47 @@ TEST_F(Panel3DTest, ASmoothThatCannotCaptureTheViewSaysWhy)
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Critical);
     EXPECT_TRUE(prompts.messages[0].detail.contains(screen)) << prompts.messages[0].detail.toStdString();
+}
+
+TEST_F(Panel3DTest, AFailedSaveSaysWhyAndLeavesTheOldPictureOrFifo)
+{
+    open3DView();
+    struct Case {
+        QString target;
+        QString reason;
+    };
+    const QString fifo = root.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::vector<Case> cases = {{fifo, QStringLiteral("is not a regular file")}};
+
+    // On a full disk (needs root to mount one) the old picture must survive.
+    FullFileSystem disk(256 * 1024);
+    const QString shot = disk.path() + QStringLiteral("/shot.png");
+    const QByteArray old = "the picture saved yesterday";
+    if (disk.isMounted()) {
+        QFile file(shot);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+        file.close();
+        disk.fillUp();
+        cases.push_back({shot, QStringLiteral("No space left on device")});
+    }
+    for (const Case &c : cases) {
+        prompts.messages.clear();
+        prompts.fileAnswers.push_back({true, c.target, 2});
+        find<QPushButton>(QStringLiteral("Cmd_New"))->click();
+        ASSERT_EQ(prompts.messages.size(), 1) << c.target.toStdString();
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("An error has ocurred while trying to save the image."));
+        EXPECT_TRUE(prompts.messages[0].detail.contains(c.reason)) << prompts.messages[0].detail.toStdString();
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO was replaced";
+    if (!disk.isMounted())
+        GTEST_SKIP() << "full disk case: " << disk.skipReason().toStdString();
+    QFile file(shot);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
 }
 
 TEST_F(Panel3DTest, AnIdleViewDrawsNoFrames)

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -183,6 +184,22 @@ TEST_F(PreferencesTest, CancelStoresNothing)
     press(dialog, "Cmd_Cancel");
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(store().allKeys().isEmpty()) << store().allKeys().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(PreferencesTest, OkSaysSoWhenTheSettingsCannotBeWritten)
+{
+    // A folder where the settings file belongs makes the write fail, whoever runs this.
+    const QString file = store().fileName();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    frmPreferences *dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    slider(dialog)->setValue(10);
+    press(dialog, "Cmd_Ok");
+    EXPECT_TRUE(QDir(file).removeRecursively());
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("The settings could not be saved to %1.").arg(file));
 }
 
 TEST_F(PreferencesTest, TheBrowserReplacesTheBoxOnlyWhenAFolderIsChosen)

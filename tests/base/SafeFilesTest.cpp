@@ -165,3 +165,19 @@ TEST(ReadRegularFile, ReadsFilesAndRefusesEverythingElseAtOnce)
         EXPECT_EQ(whyNotRegularFile(c.path).isEmpty(), c.limit == 7) << c.path.toStdString();
     }
 }
+
+TEST(SafeFiles, NameOutsideTheFileSystemEncodingIsRefusedNotMangled)
+{
+    // A lone surrogate has no encoding: writing it would create a file under another
+    // name ("?" or a replacement character in its place).
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("face")) + QChar(0xD800) + QStringLiteral(".png");
+    QString reason;
+    EXPECT_FALSE(writeFileAtomically(name, "bytes", Durability::Kept, &reason));
+    EXPECT_EQ(reason, QStringLiteral("the name is not valid in the file system's encoding"));
+    QByteArray bytes;
+    EXPECT_FALSE(readRegularFile(name, 100, bytes, &reason));
+    EXPECT_EQ(reason, QStringLiteral("the name is not valid in the file system's encoding"));
+    EXPECT_FALSE(whyNotRegularFile(name).isEmpty());
+    EXPECT_TRUE(entries(dir.path()).isEmpty());
+}

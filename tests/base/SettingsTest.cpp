@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 void clearStore()
@@ -62,4 +68,65 @@ TEST(SettingsStore, UnreadableValuesFallBackToDefaults)
     EXPECT_EQ(store.readFloat(SettingKeys::MainTop, 1000.0f), 1000.0f);
     EXPECT_TRUE(store.readBool(SettingKeys::Toolbar, true));
     EXPECT_EQ(store.jpegQuality(), 100);
+}
+
+TEST(SettingsStore, AFailedWriteIsReported)
+{
+    clearStore();
+    // A file where the settings folder belongs: the write fails whoever runs the test.
+    const QString file = QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).fileName();
+    const QString folder = QFileInfo(file).path();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).path()));
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    SettingsStore store;
+    EXPECT_TRUE(store.problem().isEmpty());
+    store.writeInt(SettingKeys::DefaultSaveFileJPGCompression, 55);
+    QString reason;
+    EXPECT_FALSE(store.sync(&reason));
+    EXPECT_EQ(reason, QStringLiteral("The settings could not be saved to %1.").arg(file));
+    ASSERT_TRUE(QFile::remove(folder));
+
+    SettingsStore healthy;
+    healthy.writeInt(SettingKeys::DefaultSaveFileJPGCompression, 55);
+    EXPECT_TRUE(healthy.sync(&reason));
+}
+
+TEST(SettingsStore, ASettingsFileThatIsNotARegularFileIsNeitherWaitedOnNorReplaced)
+{
+    // Reading a FIFO no one writes to would wait forever; the store says why instead,
+    // gives the defaults and saves nothing.
+    const QString file = QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).fileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    const struct {
+        const char *kind;
+        bool (*make)(const QString &);
+        QString why;
+    } cases[] = {
+        {"FIFO", [](const QString &f) { return ::mkfifo(QFile::encodeName(f).constData(), 0600) == 0; },
+         QStringLiteral("is not a regular file")},
+        {"folder", [](const QString &f) { return QDir().mkpath(f); }, QStringLiteral("is a folder, not a file")},
+    };
+    for (const auto &c : cases) {
+        clearStore();
+        QFile::remove(file);
+        ASSERT_TRUE(c.make(file)) << c.kind;
+        SettingsStore store;
+        const QString problem = store.problem();
+        EXPECT_EQ(problem, QStringLiteral("The settings file %1 %2; the settings are neither read nor saved.").arg(file, c.why))
+            << c.kind;
+        EXPECT_EQ(store.jpegQuality(), 100);
+        store.writeInt(SettingKeys::DefaultSaveFileJPGCompression, 55);
+        QString reason;
+        EXPECT_FALSE(store.sync(&reason));
+        EXPECT_EQ(reason, problem);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+        EXPECT_FALSE(S_ISREG(info.st_mode)) << c.kind << " was replaced";
+        ::remove(QFile::encodeName(file).constData());
+        EXPECT_TRUE(SettingsStore().problem().isEmpty());
+    }
 }

@@ -2,14 +2,18 @@
 #include "base/Settings.h"
 #include "imaging/ImageFiles.h"
 #include "support/CliRun.h"
+#include "support/FullFileSystem.h"
 #include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,11 +25,19 @@ protected:
         m_input = path(QStringLiteral("in.png"));
         m_picture = noisePicture(12, 9, 1);
         ASSERT_TRUE(m_picture.save(m_input, "PNG"));
+        m_fifo = path(QStringLiteral("pipe.png"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(m_fifo).constData(), 0600), 0);
+        m_cut = path(QStringLiteral("cut.png"));
+        QFile input(m_input), cut(m_cut);
+        ASSERT_TRUE(input.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
+        cut.write(input.readAll().chopped(20));
     }
     QString path(const QString &name) const { return m_folder.filePath(name); }
 
     QTemporaryDir m_folder;
     QString m_input;
+    QString m_fifo; // a FIFO no one writes to
+    QString m_cut;  // m_input without its last bytes
     QImage m_picture;
 };
 
@@ -43,18 +55,17 @@ TEST_F(FilterCommands, FilterNameIsCaseInsensitiveAndResultIsWritten)
     EXPECT_EQ(maxChannelDifference(result, expected), 0);
 }
 
-TEST_F(FilterCommands, SliderValuesAreClampedToTheFilterRanges)
+TEST_F(FilterCommands, SliderValuesAtTheEndsOfTheFilterRangesAreTaken)
 {
-    // Brighter's slider stops at 50 (factor 2), so 999 is the same as 50.
+    // Brighter's slider stops at 50: factor 2. (Beyond it is refused, see the errors.)
     const QString atMaximum = path(QStringLiteral("max.png"));
-    const QString beyond = path(QStringLiteral("beyond.png"));
     ASSERT_EQ(runVantrelCli({QStringLiteral("filter"), QStringLiteral("Brighter"), QStringLiteral("--s0"), QStringLiteral("50"), m_input, atMaximum}).exitCode, 0);
-    ASSERT_EQ(runVantrelCli({QStringLiteral("filter"), QStringLiteral("Brighter"), QStringLiteral("--s0"), QStringLiteral("999"), m_input, beyond}).exitCode, 0);
     const QImage doubled = LoadPictureFile(atMaximum);
-    EXPECT_EQ(maxChannelDifference(doubled, LoadPictureFile(beyond)), 0);
     const QRgb before = m_picture.pixel(4, 4);
     EXPECT_EQ(qRed(doubled.pixel(4, 4)), std::min(255, 2 * qRed(before)));
     EXPECT_EQ(qBlue(doubled.pixel(4, 4)), std::min(255, 2 * qBlue(before)));
+    ASSERT_EQ(runVantrelCli({QStringLiteral("filter"), QStringLiteral("Wave"), QStringLiteral("--s1"), QStringLiteral("-15"), m_input,
+                             path(QStringLiteral("wave.png"))}).exitCode, 0);
 }
 
 TEST_F(FilterCommands, DiffuseFollowsTheSeedAndRepeatReportsTiming)
@@ -137,7 +148,17 @@ TEST_F(FilterCommands, ErrorsSayWhyAndWriteNothing)
         {{QStringLiteral("rotate-flip"), QStringLiteral("2"), m_input, path(QStringLiteral("o5.png"))}, path(QStringLiteral("o5.png")), "code"},
         {{QStringLiteral("convert"), m_input, path(QStringLiteral("o6.tif"))}, path(QStringLiteral("o6.tif")), "o6.tif"},
         {{QStringLiteral("convert"), QStringLiteral("--quality"), QStringLiteral("101"), m_input, path(QStringLiteral("o7.jpg"))}, path(QStringLiteral("o7.jpg")), "quality"},
-        {{QStringLiteral("convert"), path(QStringLiteral("missing.png")), path(QStringLiteral("o8.png"))}, path(QStringLiteral("o8.png")), "missing.png"},
+        {{QStringLiteral("convert"), path(QStringLiteral("missing.png")), path(QStringLiteral("o8.png"))}, path(QStringLiteral("o8.png")), "missing.png: does not exist"},
+        {{QStringLiteral("filter"), QStringLiteral("Brighter"), QStringLiteral("--s0"), QStringLiteral("51"), m_input, path(QStringLiteral("o9.png"))}, path(QStringLiteral("o9.png")), "--s0 = 51 is outside 0 to 50 for Brighter"},
+        {{QStringLiteral("filter"), QStringLiteral("Wave"), QStringLiteral("--s1"), QStringLiteral("-16"), m_input, path(QStringLiteral("o10.png"))}, path(QStringLiteral("o10.png")), "--s1 = -16 is outside -15 to 15 for Wave"},
+        {{QStringLiteral("filter"), QStringLiteral("Blur"), QStringLiteral("--s2"), QStringLiteral("101"), m_input, path(QStringLiteral("o11.png"))}, path(QStringLiteral("o11.png")), "--s2 = 101"},
+        {{QStringLiteral("filter"), QStringLiteral("Blur"), QStringLiteral("--repeat"), QStringLiteral("0"), m_input, path(QStringLiteral("o12.png"))}, path(QStringLiteral("o12.png")), "--repeat must be a whole number from 1 to 100000"},
+        {{QStringLiteral("filter"), QStringLiteral("Blur"), QStringLiteral("--repeat"), QStringLiteral("100001"), m_input, path(QStringLiteral("o13.png"))}, path(QStringLiteral("o13.png")), "--repeat"},
+        {{QStringLiteral("convert"), m_fifo, path(QStringLiteral("o14.png"))}, path(QStringLiteral("o14.png")), "pipe.png: is not a regular file"},
+        {{QStringLiteral("convert"), QStringLiteral("/dev/zero"), path(QStringLiteral("o15.png"))}, path(QStringLiteral("o15.png")), "/dev/zero: is not a regular file"},
+        {{QStringLiteral("convert"), m_cut, path(QStringLiteral("o16.png"))}, path(QStringLiteral("o16.png")), "the picture is damaged"},
+        {{QStringLiteral("convert"), m_input, QString()}, QString(), "the output file name is empty"},
+        {{QStringLiteral("convert"), QString(), path(QStringLiteral("o17.png"))}, path(QStringLiteral("o17.png")), "the input file name is empty"},
     };
     for (const auto &c : cases) {
         const CliRun run = runVantrelCli(c.arguments);
@@ -146,6 +167,100 @@ TEST_F(FilterCommands, ErrorsSayWhyAndWriteNothing)
         EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("vantrel-cli: "))) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(c.mentions))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QLatin1String("libpng"))) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(c.out)) << arguments.toStdString();
     }
+}
+
+TEST_F(FilterCommands, OutputThatCannotBeWrittenIsLeftAsItWasAndSaysWhyOnce)
+{
+    struct Case {
+        QString target;
+        QString reason;
+    };
+    std::vector<Case> cases = {{m_fifo, QStringLiteral("is not a regular file")}};
+    FullFileSystem disk(128 * 1024);
+    const QString kept = disk.path() + QStringLiteral("/kept.png");
+    const QByteArray old = "yesterday's picture";
+    if (disk.isMounted()) {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+        file.close();
+        disk.fillUp();
+        cases.push_back({kept, QStringLiteral("No space left on device")});
+    }
+    for (const Case &c : cases) {
+        for (const QString &command : {QStringLiteral("convert"), QStringLiteral("rotate-flip")}) {
+            const QStringList arguments = command == QLatin1String("convert")
+                                              ? QStringList{command, m_input, c.target}
+                                              : QStringList{command, QStringLiteral("1"), m_input, c.target};
+            const CliRun run = runVantrelCli(arguments);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, QStringLiteral("vantrel-cli: Cannot write %1: %2\n").arg(c.target, c.reason));
+        }
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(m_fifo).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO was replaced";
+    if (!disk.isMounted())
+        GTEST_SKIP() << "full disk case: " << disk.skipReason().toStdString();
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+}
+
+TEST_F(FilterCommands, ANameNotValidInTheFileSystemEncodingIsRefused)
+{
+    // Bytes that are not UTF-8 reach Qt as replacement characters: written, they would
+    // make a file of another name. The shell passes the raw bytes.
+    QProcess process;
+    process.setWorkingDirectory(m_folder.path());
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" convert in.png \"$(printf 'bad\\377.png')\""),
+                                              QStringLiteral(VANTREL_BIN_DIR "/vantrel-cli")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(QLatin1String("is not valid in the file system's encoding"))) << err.toStdString();
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::System), (QStringList{QStringLiteral("cut.png"), QStringLiteral("in.png"), QStringLiteral("pipe.png")}));
+}
+
+TEST_F(FilterCommands, LibraryWarningsDoNotReachTheTerminal)
+{
+    // A text chunk with a wrong checksum: libpng warns about it and decodes the picture.
+    QFile input(m_input);
+    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+    QByteArray png = input.readAll();
+    const int afterHeader = 8 + 4 + 4 + 13 + 4;
+    png.insert(afterHeader, QByteArray("\0\0\0\x05tEXtA\0abc\0\0\0\0", 4 + 4 + 5 + 4));
+    const QString warning = path(QStringLiteral("warning.png"));
+    QFile file(warning);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    file.close();
+
+    const CliRun quiet = runVantrelCli({QStringLiteral("convert"), warning, path(QStringLiteral("quiet.png"))});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.err.toStdString(), "");
+    // Asked for, the warnings are there: the case above is not quiet by chance.
+    QProcessEnvironment logging = QProcessEnvironment::systemEnvironment();
+    logging.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
+    const CliRun verbose = runVantrelCli({QStringLiteral("convert"), warning, path(QStringLiteral("verbose.png"))}, logging);
+    EXPECT_EQ(verbose.exitCode, 0);
+    EXPECT_TRUE(verbose.err.contains(QLatin1String("libpng warning"))) << verbose.err.toStdString();
+}
+
+TEST_F(FilterCommands, ASettingsFileThatIsAFifoIsRefusedNotWaitedOn)
+{
+    const QString config = path(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/Vantrel")));
+    const QString settings = config + QStringLiteral("/Vantrel/Vantrel.conf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    const CliRun run = runVantrelCli({QStringLiteral("convert"), m_input, path(QStringLiteral("out.jpg"))}, environment);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("vantrel-cli: The settings file %1 is not a regular file; the settings are neither read nor saved.\n").arg(settings));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.jpg"))));
 }

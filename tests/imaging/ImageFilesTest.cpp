@@ -10,9 +10,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -337,4 +339,104 @@ TEST(ImageFiles, NullPictureIsAFailure)
     const QString path = folder.filePath(QStringLiteral("none.png"));
     EXPECT_FALSE(SavePictureFile(QImage(), path, PictureFormat::Png, 50));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(ImageFiles, FailedFlushKeepsTheOldFileAndGivesTheReasonOnce)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("keep.jpg"));
+    writeAll(path, QByteArray("old contents"));
+    AtomicFile::failNextFlushForTesting(ENOSPC);
+    const SaveResult result = SavePictureFile(noisePicture(16, 16, 6), path, PictureFormat::Jpeg, 80);
+    AtomicFile::failNextFlushForTesting(0);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.error, QStringLiteral("Cannot write %1: No space left on device").arg(path));
+    EXPECT_EQ(readAll(path), QByteArray("old contents"));
+    EXPECT_EQ(filesIn(folder.path()), QStringList{QStringLiteral("keep.jpg")});
+}
+
+TEST(ImageFiles, OnlyRegularFilesAreReadOrReplaced)
+{
+    // None of these may block or run on: a FIFO with no writer, an endless device, the
+    // same under a metafile's name (read whole before playing) and through a link.
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("pipe.png"));
+    const QString fifoMetafile = folder.filePath(QStringLiteral("pipe.wmf"));
+    const QString endless = folder.filePath(QStringLiteral("endless.wmf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifoMetafile).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), endless));
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {fifo, QStringLiteral("is not a regular file")},
+        {fifoMetafile, QStringLiteral("is not a regular file")},
+        {QStringLiteral("/dev/zero"), QStringLiteral("is not a regular file")},
+        {endless, QStringLiteral("is not a regular file")},
+        {folder.path(), QStringLiteral("is a folder, not a file")},
+        {folder.filePath(QStringLiteral("missing.png")), QStringLiteral("does not exist")},
+    };
+    for (const auto &c : cases) {
+        QString why;
+        EXPECT_TRUE(LoadPictureFile(c.path, &why).isNull()) << c.path.toStdString();
+        EXPECT_EQ(why, c.reason) << c.path.toStdString();
+    }
+    // Writing onto the FIFO, directly or through a link, is refused; it stays a FIFO.
+    const QString link = folder.filePath(QStringLiteral("link.png"));
+    ASSERT_TRUE(QFile::link(fifo, link));
+    for (const QString &target : {fifo, link}) {
+        const SaveResult result = SavePictureFile(noisePicture(4, 4, 1), target, PictureFormat::Png, 0);
+        EXPECT_EQ(result.error, QStringLiteral("Cannot write %1: is not a regular file").arg(target));
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST(ImageFiles, PicturesCutShortAreRefused)
+{
+    // Readers decode a cut file without complaint and fill in the rest; a cut file is
+    // damaged, whichever part is missing.
+    QTemporaryDir folder;
+    const QImage picture = noisePicture(48, 40, 7);
+    for (const PictureFormat format : {PictureFormat::Bmp, PictureFormat::Png, PictureFormat::Gif, PictureFormat::Jpeg}) {
+        const QString whole = folder.filePath(QStringLiteral("whole.%1").arg(int(format)));
+        ASSERT_TRUE(SavePictureFile(picture, whole, format, 90));
+        QString why;
+        ASSERT_FALSE(LoadPictureFile(whole, &why).isNull()) << int(format) << why.toStdString();
+        const QByteArray bytes = readAll(whole);
+        for (const qsizetype kept : {bytes.size() / 2, bytes.size() - 2}) {
+            const QString cut = folder.filePath(QStringLiteral("cut.%1").arg(int(format)));
+            writeAll(cut, bytes.left(kept));
+            EXPECT_TRUE(LoadPictureFile(cut, &why).isNull()) << "format " << int(format) << ", " << kept << " bytes";
+            EXPECT_EQ(why, QStringLiteral("the picture is damaged (the file ends before the picture does)"));
+        }
+    }
+}
+
+TEST(ImageFiles, MetafileLargerThanAPictureMayBeIsRefusedBeforePlaying)
+{
+    // 16384 x 16384 pixels (1 GB as a picture) declared in a file of a few dozen bytes:
+    // refused before libwmf draws anything.
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint16 placeable[] = {0xCDD7, 0x9AC6, 0, 0, 0, 16384, 16384, 96, 0, 0};
+    quint16 checksum = 0;
+    for (quint16 word : placeable) {
+        out << word;
+        checksum ^= word;
+    }
+    out << checksum;
+    out << quint16(1) << quint16(9) << quint16(0x0300) << quint32(12) << quint16(0) << quint32(3) << quint16(0);
+    out << quint32(3) << quint16(0x0000); // EOF record
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bomb.wmf"));
+    writeAll(path, bytes);
+    QString why;
+    EXPECT_TRUE(LoadPictureFile(path, &why).isNull());
+    EXPECT_EQ(why.toStdString(), QStringLiteral("the metafile declares 16384 x 16384 pixels, more than a picture may have (%1 MB)")
+                                     .arg(QImageReader::allocationLimit())
+                                     .toStdString());
 }

@@ -1,6 +1,7 @@
 // vantrel-cli render end to end: fixture meshes in a data folder, face pictures on disk,
 // the picture file written; with and without an X display.
 #include "support/CliRun.h"
+#include "support/FullFileSystem.h"
 #include "support/MeshFixtures.h"
 #include "support/TestPictures.h"
 
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -87,6 +90,8 @@ TEST_F(RenderCommandTest, BadArgumentsSayWhyAndWriteNothing)
 {
     const QString out = path("never.png");
     const QString face = QStringLiteral("1=") + path("red.png");
+    // A FIFO with no writer would hang a reader that waits for one.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.png")).constData(), 0600), 0);
     const struct {
         QStringList arguments;
         const char *mentions;
@@ -106,6 +111,9 @@ TEST_F(RenderCommandTest, BadArgumentsSayWhyAndWriteNothing)
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--quality"), QStringLiteral("x"), out}, "--quality"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--bogus"), out}, "unknown option"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"), face, path("never.jpeg")}, ".jpg"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"), QStringLiteral("1=") + path("pipe.png"), out}, "is not a regular file"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"), QStringLiteral("1=/dev/zero"), out}, "is not a regular file"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QString()}, "output file name is empty"},
     };
     for (const auto &c : cases) {
         const CliRun run = render(c.arguments);
@@ -125,4 +133,40 @@ TEST_F(RenderCommandTest, MissingMeshFailsWithTheGeometryMessage)
     EXPECT_TRUE(run.err.contains(QLatin1String("An error has ocurred while initializing 3D geometry"))) << run.err.toStdString();
     EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(path("never.png")));
+}
+
+TEST_F(RenderCommandTest, AFailedWriteSaysWhyOnceAndKeepsWhatWasThere)
+{
+    const QStringList model = {QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--size"), QStringLiteral("32")};
+    struct Case {
+        QString target;
+        QString reason;
+    };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.png")).constData(), 0600), 0);
+    std::vector<Case> cases = {{path("pipe.png"), QStringLiteral("is not a regular file")}};
+    FullFileSystem disk(128 * 1024);
+    const QString shot = disk.path() + QStringLiteral("/shot.png");
+    const QByteArray old = "yesterday's picture";
+    if (disk.isMounted()) {
+        QFile file(shot);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+        file.close();
+        disk.fillUp();
+        cases.push_back({shot, QStringLiteral("No space left on device")});
+    }
+    for (const Case &c : cases) {
+        const CliRun run = render(model + QStringList{c.target});
+        EXPECT_EQ(run.exitCode, 1) << c.target.toStdString();
+        // One line, the reason given once: "vantrel-cli: Cannot write PATH: REASON".
+        EXPECT_EQ(run.err, QStringLiteral("vantrel-cli: Cannot write %1: %2\n").arg(c.target, c.reason));
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("pipe.png")).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO was replaced";
+    if (!disk.isMounted())
+        GTEST_SKIP() << "full disk case: " << disk.skipReason().toStdString();
+    QFile file(shot);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
 }

@@ -376,7 +376,7 @@ void frm3DPanel::Smooth()
     const auto failed = [this](const QString &reason) {
         m_services.prompts.error(QStringLiteral("The 3D view could not be captured."), reason);
     };
-    if (!scene.sceneDevice().SaveViewToFile(screen)) {
+    if (!scene.sceneDevice().SaveViewToFile(screen, Durability::Temporary)) {
         failed(scene.sceneDevice().device() ? QStringLiteral("The view could not be written to ") + screen
                                               : QStringLiteral("There is no 3D device to capture."));
         return;
@@ -416,7 +416,8 @@ void frm3DPanel::SmoothAndSave()
                                  ? SaveResult{false, QStringLiteral("nothing captured")}
                                  : SavePictureByExtension(m_stillPicture, name, m_services.settings.jpegQuality());
     if (!saved) {
-        m_services.prompts.error(kSaveErrorText);
+        // The reason ("No space left on device") goes under the message as its detail.
+        m_services.prompts.error(kSaveErrorText, saved.error);
         return;
     }
     setWindowTitle(FileNameOf(name));
