@@ -255,42 +255,18 @@ TEST_F(Panel3DTest, ASmoothThatCannotCaptureTheViewSaysWhy)
 TEST_F(Panel3DTest, AFailedSaveSaysWhyAndLeavesTheOldPictureOrFifo)
 {
     open3DView();
-    struct Case {
-        QString target;
-        QString reason;
-    };
-    const QString fifo = root.filePath(QStringLiteral("pipe.png"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    std::vector<Case> cases = {{fifo, QStringLiteral("is not a regular file")}};
-
-    // On a full disk (needs root to mount one) the old picture must survive.
-    FullFileSystem disk(256 * 1024);
-    const QString shot = disk.path() + QStringLiteral("/shot.png");
-    const QByteArray old = "the picture saved yesterday";
-    if (disk.isMounted()) {
-        QFile file(shot);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(old);
-        file.close();
-        disk.fillUp();
-        cases.push_back({shot, QStringLiteral("No space left on device")});
-    }
-    for (const Case &c : cases) {
+    const UnwritableTargets targets(root.path(), QStringLiteral("shot.png"));
+    for (const auto &target : targets.targets()) {
         prompts.messages.clear();
-        prompts.fileAnswers.push_back({true, c.target, 2});
+        prompts.fileAnswers.push_back({true, target.path, 2});
         find<QPushButton>(QStringLiteral("Cmd_New"))->click();
-        ASSERT_EQ(prompts.messages.size(), 1) << c.target.toStdString();
+        ASSERT_EQ(prompts.messages.size(), 1) << target.path.toStdString();
         EXPECT_EQ(prompts.messages[0].text, QStringLiteral("An error has ocurred while trying to save the image."));
-        EXPECT_TRUE(prompts.messages[0].detail.contains(c.reason)) << prompts.messages[0].detail.toStdString();
+        EXPECT_TRUE(prompts.messages[0].detail.contains(target.reason)) << prompts.messages[0].detail.toStdString();
     }
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
-    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO was replaced";
-    if (!disk.isMounted())
-        GTEST_SKIP() << "full disk case: " << disk.skipReason().toStdString();
-    QFile file(shot);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), old);
+    targets.expectUntouched();
+    if (!targets.hasFullDisk())
+        GTEST_SKIP() << "full disk case: " << targets.skipReason().toStdString();
 }
 
 TEST_F(Panel3DTest, AnIdleViewDrawsNoFrames)

@@ -174,40 +174,20 @@ TEST_F(FilterCommands, ErrorsSayWhyAndWriteNothing)
 
 TEST_F(FilterCommands, OutputThatCannotBeWrittenIsLeftAsItWasAndSaysWhyOnce)
 {
-    struct Case {
-        QString target;
-        QString reason;
-    };
-    std::vector<Case> cases = {{m_fifo, QStringLiteral("is not a regular file")}};
-    FullFileSystem disk(128 * 1024);
-    const QString kept = disk.path() + QStringLiteral("/kept.png");
-    const QByteArray old = "yesterday's picture";
-    if (disk.isMounted()) {
-        QFile file(kept);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(old);
-        file.close();
-        disk.fillUp();
-        cases.push_back({kept, QStringLiteral("No space left on device")});
-    }
-    for (const Case &c : cases) {
+    const UnwritableTargets targets(QFileInfo(m_fifo).path(), QStringLiteral("kept.png"));
+    for (const auto &target : targets.targets()) {
         for (const QString &command : {QStringLiteral("convert"), QStringLiteral("rotate-flip")}) {
             const QStringList arguments = command == QLatin1String("convert")
-                                              ? QStringList{command, m_input, c.target}
-                                              : QStringList{command, QStringLiteral("1"), m_input, c.target};
+                                              ? QStringList{command, m_input, target.path}
+                                              : QStringList{command, QStringLiteral("1"), m_input, target.path};
             const CliRun run = runVantrelCli(arguments);
             EXPECT_EQ(run.exitCode, 1);
-            EXPECT_EQ(run.err, QStringLiteral("vantrel-cli: Cannot write %1: %2\n").arg(c.target, c.reason));
+            EXPECT_EQ(run.err, QStringLiteral("vantrel-cli: Cannot write %1: %2\n").arg(target.path, target.reason));
         }
     }
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(m_fifo).constData(), &info), 0);
-    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO was replaced";
-    if (!disk.isMounted())
-        GTEST_SKIP() << "full disk case: " << disk.skipReason().toStdString();
-    QFile file(kept);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), old);
+    targets.expectUntouched();
+    if (!targets.hasFullDisk())
+        GTEST_SKIP() << "full disk case: " << targets.skipReason().toStdString();
 }
 
 TEST_F(FilterCommands, ANameNotValidInTheFileSystemEncodingIsRefused)

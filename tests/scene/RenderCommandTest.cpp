@@ -138,35 +138,14 @@ TEST_F(RenderCommandTest, MissingMeshFailsWithTheGeometryMessage)
 TEST_F(RenderCommandTest, AFailedWriteSaysWhyOnceAndKeepsWhatWasThere)
 {
     const QStringList model = {QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--size"), QStringLiteral("32")};
-    struct Case {
-        QString target;
-        QString reason;
-    };
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.png")).constData(), 0600), 0);
-    std::vector<Case> cases = {{path("pipe.png"), QStringLiteral("is not a regular file")}};
-    FullFileSystem disk(128 * 1024);
-    const QString shot = disk.path() + QStringLiteral("/shot.png");
-    const QByteArray old = "yesterday's picture";
-    if (disk.isMounted()) {
-        QFile file(shot);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(old);
-        file.close();
-        disk.fillUp();
-        cases.push_back({shot, QStringLiteral("No space left on device")});
-    }
-    for (const Case &c : cases) {
-        const CliRun run = render(model + QStringList{c.target});
-        EXPECT_EQ(run.exitCode, 1) << c.target.toStdString();
+    const UnwritableTargets targets(m_dir.path(), QStringLiteral("shot.png"));
+    for (const auto &target : targets.targets()) {
+        const CliRun run = render(model + QStringList{target.path});
+        EXPECT_EQ(run.exitCode, 1) << target.path.toStdString();
         // One line, the reason given once: "vantrel-cli: Cannot write PATH: REASON".
-        EXPECT_EQ(run.err, QStringLiteral("vantrel-cli: Cannot write %1: %2\n").arg(c.target, c.reason));
+        EXPECT_EQ(run.err, QStringLiteral("vantrel-cli: Cannot write %1: %2\n").arg(target.path, target.reason));
     }
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(path("pipe.png")).constData(), &info), 0);
-    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO was replaced";
-    if (!disk.isMounted())
-        GTEST_SKIP() << "full disk case: " << disk.skipReason().toStdString();
-    QFile file(shot);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), old);
+    targets.expectUntouched();
+    if (!targets.hasFullDisk())
+        GTEST_SKIP() << "full disk case: " << targets.skipReason().toStdString();
 }

@@ -2,15 +2,19 @@
 
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const char *kFiller = "/.filler";
+const QByteArray kOldBytes = "the picture saved yesterday";
 
 } // namespace
 
@@ -53,4 +57,32 @@ void FullFileSystem::fillUp()
 void FullFileSystem::makeRoom()
 {
     ::unlink((QFile::encodeName(m_dir.path()) + kFiller).constData());
+}
+
+UnwritableTargets::UnwritableTargets(const QString &folder, const QString &fileName)
+    : m_disk(256 * 1024), m_fifo(folder + QStringLiteral("/pipe-") + fileName)
+{
+    if (::mkfifo(QFile::encodeName(m_fifo).constData(), 0600) == 0)
+        m_targets.push_back({m_fifo, QStringLiteral("is not a regular file")});
+    if (!m_disk.isMounted())
+        return;
+    m_kept = m_disk.path() + QLatin1Char('/') + fileName;
+    QFile file(m_kept);
+    if (file.open(QIODevice::WriteOnly) && file.write(kOldBytes) == kOldBytes.size()) {
+        file.close();
+        m_disk.fillUp();
+        m_targets.push_back({m_kept, QStringLiteral("No space left on device")});
+    }
+}
+
+void UnwritableTargets::expectUntouched() const
+{
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(m_fifo).constData(), &info), 0) << "the FIFO is gone";
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO was replaced";
+    if (m_kept.isEmpty())
+        return;
+    QFile file(m_kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kOldBytes);
 }
