@@ -69,6 +69,18 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden);
 }
 
+// The placeable header of a metafile of width x height units at 96 units per inch.
+void writePlaceableHeader(QDataStream &out, quint16 width, quint16 height)
+{
+    const quint16 placeable[] = {0xCDD7, 0x9AC6, 0, 0, 0, width, height, 96, 0, 0};
+    quint16 checksum = 0;
+    for (quint16 word : placeable) {
+        out << word;
+        checksum ^= word;
+    }
+    out << checksum;
+}
+
 // A placeable metafile of 100 x 100 units at 96 units per inch: a red filled rectangle
 // over the whole frame.
 QByteArray redRectangleMetafile()
@@ -76,13 +88,7 @@ QByteArray redRectangleMetafile()
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    const quint16 placeable[] = {0xCDD7, 0x9AC6, 0, 0, 0, 100, 100, 96, 0, 0};
-    quint16 checksum = 0;
-    for (quint16 word : placeable) {
-        out << word;
-        checksum ^= word;
-    }
-    out << checksum;
+    writePlaceableHeader(out, 100, 100);
     // Header: disk metafile, 9 words, version 3, total size 40 words, 1 object, largest
     // record 7 words, no parameters.
     out << quint16(1) << quint16(9) << quint16(0x0300) << quint32(40) << quint16(1) << quint32(7) << quint16(0);
@@ -422,13 +428,7 @@ TEST(ImageFiles, MetafileLargerThanAPictureMayBeIsRefusedBeforePlaying)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    const quint16 placeable[] = {0xCDD7, 0x9AC6, 0, 0, 0, 16384, 16384, 96, 0, 0};
-    quint16 checksum = 0;
-    for (quint16 word : placeable) {
-        out << word;
-        checksum ^= word;
-    }
-    out << checksum;
+    writePlaceableHeader(out, 16384, 16384);
     out << quint16(1) << quint16(9) << quint16(0x0300) << quint32(12) << quint16(0) << quint32(3) << quint16(0);
     out << quint32(3) << quint16(0x0000); // EOF record
     QTemporaryDir folder;
