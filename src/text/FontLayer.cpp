@@ -159,7 +159,11 @@ bool FontLayer::Look::sameAs(const Look &other) const
 void FontLayer::Draw(QPainter &painter) const
 {
     const QPaintDevice *device = painter.device();
-    const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster && device;
+    // The cache holds the finished text, so it stands in only where drawing that at once
+    // looks the same as drawing its parts one by one: not under a group opacity or
+    // another blend mode.
+    const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster && device &&
+                        painter.opacity() == 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
     const QTransform toTarget = painter.deviceTransform();
     QRect area;
     if (raster) {

@@ -276,3 +276,17 @@ TEST(LayersSystem, RandomRunKeepsOrdersOneToN)
         ASSERT_EQ(selectedCount, stack.selLayer() ? 1 : 0);
     }
 }
+
+TEST(LayerLocation, PointerShapes)
+{
+    const struct {
+        int code;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {0, Qt::ArrowCursor},      {1, Qt::SizeAllCursor},   {2, Qt::SizeFDiagCursor}, {6, Qt::SizeFDiagCursor},
+        {4, Qt::SizeBDiagCursor},  {8, Qt::SizeBDiagCursor}, {3, Qt::SizeVerCursor},   {7, Qt::SizeVerCursor},
+        {5, Qt::SizeHorCursor},    {9, Qt::SizeHorCursor},   {10, Qt::ArrowCursor},    {-1, Qt::ArrowCursor},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pointerShapeForLocation(c.code), c.shape) << c.code;
+}

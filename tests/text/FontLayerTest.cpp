@@ -331,3 +331,25 @@ TEST(FontLayer, RenderAddsTheFrameAndHandles)
     EXPECT_NE(drawn(*layer, QColor(128, 128, 128), true).pixel(8, 8), background.pixel(8, 8));
     EXPECT_EQ(drawn(*layer), plain);
 }
+
+TEST(FontLayer, DrawKeepsToTheCallersClipAndOpacity)
+{
+    const auto layer = boxTextLayer(60); // (20, 30) to (80, 70)
+    layer->setColorARGB(0xFF000000);
+    layer->setShowShadow(true); // grey right under the black fill
+    layer->setShadowOffset(0, 0);
+    layer->setShadowStrength(255);
+    for (const qreal opacity : {1.0, 0.5}) {
+        QImage target = solidPicture(100, 100, Qt::white);
+        QPainter painter(&target);
+        painter.setClipRect(QRect(0, 0, 50, 100));
+        painter.setOpacity(opacity);
+        layer->Draw(painter);
+        layer->Draw(painter); // again, from the cache where there is one
+        painter.end();
+        EXPECT_EQ(target.pixel(60, 50), qRgb(255, 255, 255)) << opacity;
+        // At half opacity each part blends on its own: grey, then black, twice over white.
+        const int expected = opacity == 1.0 ? 0 : 47;
+        EXPECT_NEAR(qRed(target.pixel(40, 50)), expected, 2) << opacity;
+    }
+}
