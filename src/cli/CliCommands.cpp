@@ -5,6 +5,7 @@
 int runGlInfo(const QStringList &arguments, QTextStream &out, QTextStream &err);
 int runRender(const QStringList &arguments, QTextStream &out, QTextStream &err);
 int runTemplateCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+int runFlatten(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
 const QList<CliCommand> &cliCommands()
 {
@@ -15,6 +16,7 @@ const QList<CliCommand> &cliCommands()
         {"gl-info", "gl-info      show the OpenGL renderer and version the render device gets", runGlInfo},
         {"render", "render --model ID|CAPTION [--face N=FILE]... [--library LIB --template NAME] [--set KEY=VALUE]... [--smooth S] [--size PX] [--transparent] [--quality Q] [--repeat N] OUT", runRender},
         {"template", "template list LIB | save LIB NAME [--face N=FILE]... [--yes] | extract LIB INDEX DIR [--force] | delete LIB NAME...", runTemplateCommand},
+        {"flatten", "flatten BACKGROUND OUT [--frames] [--layer FILE | --text TEXT [text options]] [--at X,Y] [--box W,H] [--turn cw|ccw|h|v]... [--clip X,Y,...]...", runFlatten},
     };
     return commands;
 }

@@ -5,9 +5,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -47,6 +50,20 @@ void printHelp(QTextStream &out)
     out.flush();
 }
 
+// Text layers need fonts, and fonts need a GUI application: flatten gets one on Qt's
+// offscreen platform, so it still runs without a display. It sees only the program
+// name, or it would take the command's own options (--style, --font) as its own. The
+// other commands keep the plain core application (render brings its own EGL context).
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "flatten") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int programNameOnly = 1;
+        return std::make_unique<QGuiApplication>(programNameOnly, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -54,7 +71,7 @@ int main(int argc, char **argv)
     // Asking for log output with QT_LOGGING_RULES keeps every message.
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         g_defaultHandler = qInstallMessageHandler(dropLibraryWarnings);
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Vantrel"));
     QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
@@ -65,7 +82,10 @@ int main(int argc, char **argv)
         return cliFail(err, QStringLiteral("argument %1 (\"%2\") is not valid in the file system's encoding")
                                 .arg(bad)
                                 .arg(QFile::decodeName(argv[bad])));
-    QStringList arguments = QCoreApplication::arguments().mid(1);
+    // From argv itself: flatten's application is not given the arguments.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
     if (arguments.isEmpty() || arguments.first() == QStringLiteral("--help") || arguments.first() == QStringLiteral("-h")) {
         printHelp(out);
         return arguments.isEmpty() ? 1 : 0;
