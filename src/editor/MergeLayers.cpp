@@ -1,16 +1,9 @@
 #include "editor/MergeLayers.h"
 
-#include "base/SafeFiles.h"
 #include "editor/LayersSystem.h"
+#include "imaging/ImageFiles.h"
 
 #include <QPainter>
-
-namespace {
-
-// Larger files than this are not pictures anyone pastes into a document.
-constexpr qint64 kLargestLayerFile = qint64(512) * 1024 * 1024;
-
-} // namespace
 
 QImage MergeAllLayers(const QImage &background, const LayersSystem &layers, LayerPainting painting)
 {
@@ -30,14 +23,6 @@ QImage MergeAllLayers(const QImage &background, const LayersSystem &layers, Laye
 
 QImage LoadLayerPictureFile(const QString &path, QString *reason)
 {
-    QByteArray bytes;
-    if (!readRegularFile(path, kLargestLayerFile, bytes, reason))
-        return {};
-    const QImage picture = QImage::fromData(bytes);
-    if (picture.isNull()) {
-        if (reason)
-            *reason = QStringLiteral("not a picture this program can read");
-        return {};
-    }
-    return picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = ReadPictureFile(path, reason);
+    return picture.isNull() ? picture : picture.convertToFormat(QImage::Format_ARGB32);
 }

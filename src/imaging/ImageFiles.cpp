@@ -84,7 +84,7 @@ qint64 pictureFileByteLimit()
     return (limitMb > 0 ? limitMb : 1024) * 1024 * 1024;
 }
 
-QImage LoadPictureFile(const QString &path, QString *why)
+QImage ReadPictureFile(const QString &path, QString *why)
 {
     auto refuse = [&](const QString &reason) {
         qCDebug(lcImagingFiles).noquote() << "cannot read" << path << reason;
@@ -112,7 +112,13 @@ QImage LoadPictureFile(const QString &path, QString *why)
         if (image.isNull())
             return refuse(QStringLiteral("not a picture that can be read (%1)").arg(reader.errorString()));
     }
-    return composedOverBlack(image);
+    return image;
+}
+
+QImage LoadPictureFile(const QString &path, QString *why)
+{
+    const QImage image = ReadPictureFile(path, why);
+    return image.isNull() ? image : composedOverBlack(image);
 }
 
 const QStringList &writerMimeTypes()

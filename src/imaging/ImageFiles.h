@@ -34,6 +34,9 @@ struct SaveResult {
 // why then says which ("does not exist", "is not a regular file", "the picture is
 // damaged (...)").
 QImage LoadPictureFile(const QString &path, QString *why = nullptr);
+// The same reading, with the picture's transparency kept as the file has it (LoadPictureFile
+// composes it over black).
+QImage ReadPictureFile(const QString &path, QString *why = nullptr);
 // The largest picture file LoadPictureFile reads, in bytes: Qt's image allocation limit.
 qint64 pictureFileByteLimit();
 
