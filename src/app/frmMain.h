@@ -60,6 +60,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
@@ -71,6 +72,7 @@ private:
     void deleteStaleWorkTextures();
     void savePlacementAndChecks();
     void toggle3DView();
+    void showView3DCaption();
     void stepHistory(bool back);
     void renderFrame();
     void assignTemplateFaces(const AssignedFaces &assigned);
@@ -89,6 +91,7 @@ private:
     FacePanel *m_facePanel = nullptr;
     frm3DPanel *m_panel = nullptr;
     QMdiSubWindow *m_panelWindow = nullptr;
+    bool m_panelWindowPlaced = false;
     std::unique_ptr<ModelSelection> m_modelSelection;
     FaceCommands *m_faceCommands = nullptr;
     QAction *m_viewToolbar = nullptr;
