@@ -215,6 +215,9 @@ void frmMain::build3DPanel()
         showView3DCaption();
     });
     m_mdi->viewport()->installEventFilter(this);
+    // Every change of a face (load, clear, drop, template, history step, a model with
+    // fewer faces) goes through the slots: the still then shows an old picture.
+    connect(m_slots.get(), &FaceSlots::slotChanged, m_panel, &frm3DPanel::showLiveView);
     connect(m_panel, &frm3DPanel::defaultSettingsApplied, this, [this] { m_modelSelection->applyFaceSizes(); });
 }
 
