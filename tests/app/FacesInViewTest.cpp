@@ -138,3 +138,50 @@ TEST_F(FacesInViewTest, SmoothAndSaveAfterAFaceChangeWritesTheNewPicture)
     EXPECT_EQ(maxChannelDifference(saveFinalPicture(QStringLiteral("undone")), red), 0);
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
 }
+
+namespace {
+
+// Pixels of a frame that are plainly red (a red face picture, lit).
+int redPixels(const QImage &frame)
+{
+    int count = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb p = frame.pixel(x, y);
+            count += qRed(p) > 120 && qGreen(p) < qRed(p) / 3 && qBlue(p) < qRed(p) / 3;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+TEST_F(FacesInViewTest, TheModelsTexturesEqualTheTilesAcrossModelsWithFewerFaces)
+{
+    open3DView();
+    const auto settledFrame = [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->scene().needsFrame(); }, 10000));
+        return window->scene().lastFrame();
+    };
+    chooseModel(1); // "Three sided box": Front, Spine, Top
+    QTest::mouseClick(find<QWidget>(QStringLiteral("Img_Face_3")), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(faces->GetSelFace(), 3);
+    loadIntoSelectedFace(writePicture(QStringLiteral("top.png"), Qt::red));
+    ASSERT_NE(faceTexture(3), 0u);
+    ASSERT_GT(redPixels(settledFrame()), 100) << "the box's top is in view";
+
+    chooseModel(0); // two faces: the Top goes
+    chooseModel(8); // "Books in a box": face 3 is "Box-Top"
+    ASSERT_EQ(faces->faceCaption(3), QStringLiteral("Box-Top"));
+    EXPECT_TRUE(faces->GetFaceImage(3).isNull());
+    EXPECT_FALSE(workTexture(3));
+    EXPECT_EQ(faceTexture(3), 0u);
+    EXPECT_EQ(redPixels(settledFrame()), 0);
+
+    // The same picture put on the box's top does show: the frame above could have shown it.
+    QTest::mouseClick(find<QWidget>(QStringLiteral("Img_Face_3")), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(faces->GetSelFace(), 3);
+    loadIntoSelectedFace(root.filePath(QStringLiteral("top.png")));
+    EXPECT_NE(faceTexture(3), 0u);
+    EXPECT_GT(redPixels(settledFrame()), 100);
+}
