@@ -21,6 +21,7 @@
 #include "scene/panel/CoverScene.h"
 #include "scene/panel/frm3DPanel.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
@@ -186,6 +187,20 @@ void frmMain::buildFacePanel()
 
     connect(&m_facePanel->undo(), &QPushButton::clicked, this, [this] { stepHistory(true); });
     connect(&m_facePanel->redo(), &QPushButton::clicked, this, [this] { stepHistory(false); });
+    // The keys work only where the faces are being worked on: an image document will
+    // want the same keys for its own history.
+    m_undoAction = new QAction(this);
+    m_undoAction->setObjectName(QStringLiteral("actFaceUndo"));
+    m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redoAction = new QAction(this);
+    m_redoAction->setObjectName(QStringLiteral("actFaceRedo"));
+    m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction *action : {m_undoAction, m_redoAction}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_faceDock->addAction(action);
+    }
+    connect(m_undoAction, &QAction::triggered, this, [this] { stepHistory(true); });
+    connect(m_redoAction, &QAction::triggered, this, [this] { stepHistory(false); });
     connect(&m_facePanel->view3D(), &QPushButton::clicked, this, &frmMain::toggle3DView);
 
     m_facePanel->faces().showSlots(m_slots.get());
@@ -205,6 +220,7 @@ void frmMain::build3DPanel()
     m_panel = new frm3DPanel(std::move(services));
     m_panelWindow = m_mdi->addSubWindow(m_panel);
     m_panelWindow->setObjectName(QStringLiteral("frm3DPanelWindow"));
+    m_panelWindow->addActions({m_undoAction, m_redoAction});
     m_panelWindow->hide();
     m_modelSelection = std::make_unique<ModelSelection>(m_facePanel->faces(), *m_slots, *m_scene, *m_panel);
     m_modelSelection->setTemplateIndexLoader([this] { LoadTemplateIndex(); });
@@ -264,6 +280,17 @@ void frmMain::RefreshTextures(int index)
 void frmMain::TemplateBackup()
 {
     m_history->TemplateBackup(*m_slots);
+    showHistoryState();
+}
+
+void frmMain::showHistoryState()
+{
+    const bool back = m_history->canStepBack();
+    const bool forward = m_history->canStepForward();
+    m_facePanel->undo().setEnabled(back);
+    m_facePanel->redo().setEnabled(forward);
+    m_undoAction->setEnabled(back);
+    m_redoAction->setEnabled(forward);
 }
 
 void frmMain::LoadTemplateIndex()
@@ -322,6 +349,7 @@ void frmMain::stepHistory(bool back)
         m_history->stepBack(*m_slots, reapplyModel);
     else
         m_history->stepForward(*m_slots, reapplyModel);
+    showHistoryState();
 }
 
 void frmMain::restorePlacement()

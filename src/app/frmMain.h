@@ -74,6 +74,7 @@ private:
     void toggle3DView();
     void showView3DCaption();
     void stepHistory(bool back);
+    void showHistoryState();
     void renderFrame();
     void assignTemplateFaces(const AssignedFaces &assigned);
 
@@ -98,5 +99,8 @@ private:
     QAction *m_viewColorBox = nullptr;
     QAction *m_viewToolSettings = nullptr;
     QAction *m_viewFaceEditor = nullptr;
+    // Face history steps by keyboard, while the face panel or the 3D view has the focus.
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     std::unique_ptr<FramePacer> m_pacer;
 };
