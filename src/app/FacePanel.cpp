@@ -67,6 +67,12 @@ FacePanel::FacePanel(QWidget *parent)
     auto *history = new QHBoxLayout;
     m_undo->setObjectName(QStringLiteral("Cmd_TemplateUndo"));
     m_redo->setObjectName(QStringLiteral("Cmd_TemplateRedo"));
+    // A step puts back all faces and then selects the model again, which also puts back
+    // the model's default 3D settings: the user should know before pressing.
+    m_undo->setToolTip(QStringLiteral("Undo the last change of the faces (Ctrl+Z). The model is selected again, "
+                                      "with its default 3D view settings."));
+    m_redo->setToolTip(QStringLiteral("Redo the last undone change of the faces (Ctrl+Shift+Z or Ctrl+Y). The model is "
+                                      "selected again, with its default 3D view settings."));
     history->addWidget(m_undo);
     history->addWidget(m_redo);
     step2->addLayout(history);

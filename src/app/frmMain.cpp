@@ -4,6 +4,7 @@
 #include "app/FacePanel.h"
 #include "app/FramePacer.h"
 #include "app/ModelSelection.h"
+#include "app/SubWindowPlacement.h"
 #include "app/frmPreferences.h"
 #include "app/WindowPlacement.h"
 #include "base/AppPaths.h"
@@ -20,6 +21,7 @@
 #include "scene/panel/CoverScene.h"
 #include "scene/panel/frm3DPanel.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
@@ -100,9 +102,14 @@ frmMain::~frmMain()
 {
     // Children are hidden after this object's members are gone: the panel must not
     // report its hiding to them.
+    m_pacer->shutDown();
     if (m_panel)
         disconnect(m_panel, nullptr, this, nullptr);
-    m_pacer->shutDown();
+    // The panel works on the scene: it goes first, while the scene is still there (a
+    // number box that loses the focus as the windows close still applies its value).
+    delete m_panelWindow;
+    m_panelWindow = nullptr;
+    m_panel = nullptr;
     if (!m_unloaded)
         m_scene->ReleaseDevice();
 }
@@ -180,6 +187,20 @@ void frmMain::buildFacePanel()
 
     connect(&m_facePanel->undo(), &QPushButton::clicked, this, [this] { stepHistory(true); });
     connect(&m_facePanel->redo(), &QPushButton::clicked, this, [this] { stepHistory(false); });
+    // The keys work only where the faces are being worked on: an image document will
+    // want the same keys for its own history.
+    m_undoAction = new QAction(this);
+    m_undoAction->setObjectName(QStringLiteral("actFaceUndo"));
+    m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redoAction = new QAction(this);
+    m_redoAction->setObjectName(QStringLiteral("actFaceRedo"));
+    m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction *action : {m_undoAction, m_redoAction}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_faceDock->addAction(action);
+    }
+    connect(m_undoAction, &QAction::triggered, this, [this] { stepHistory(true); });
+    connect(m_redoAction, &QAction::triggered, this, [this] { stepHistory(false); });
     connect(&m_facePanel->view3D(), &QPushButton::clicked, this, &frmMain::toggle3DView);
 
     m_facePanel->faces().showSlots(m_slots.get());
@@ -199,35 +220,53 @@ void frmMain::build3DPanel()
     m_panel = new frm3DPanel(std::move(services));
     m_panelWindow = m_mdi->addSubWindow(m_panel);
     m_panelWindow->setObjectName(QStringLiteral("frm3DPanelWindow"));
+    m_panelWindow->addActions({m_undoAction, m_redoAction});
     m_panelWindow->hide();
     m_modelSelection = std::make_unique<ModelSelection>(m_facePanel->faces(), *m_slots, *m_scene, *m_panel);
     m_modelSelection->setTemplateIndexLoader([this] { LoadTemplateIndex(); });
+    // The caption follows the view's window, not the panel's own show and hide events:
+    // those also come while the window stays open (maximising it, minimising the program).
     connect(m_panel, &frm3DPanel::visibilityChanged, this, [this](bool visible) {
         m_pacer->setViewVisible(visible && m_appRunning);
-        if (!visible)
-            m_facePanel->view3D().setText(FacePanel::kView3DCaption);
+        showView3DCaption();
     });
+    m_mdi->viewport()->installEventFilter(this);
+    // Every change of a face (load, clear, drop, template, history step, a model with
+    // fewer faces) goes through the slots: the still then shows an old picture.
+    connect(m_slots.get(), &FaceSlots::slotChanged, m_panel, &frm3DPanel::showLiveView);
     connect(m_panel, &frm3DPanel::defaultSettingsApplied, this, [this] { m_modelSelection->applyFaceSizes(); });
 }
 
 void frmMain::toggle3DView()
 {
-    QPushButton &button = m_facePanel->view3D();
-    if (button.text() == FacePanel::kView3DCaption) {
+    if (m_panelWindow->isHidden()) {
         m_scene->BuildModelGeometry();
-        if (!m_panelWindow->isVisible()) {
-            const QSize wanted = m_panelWindow->sizeHint();
-            m_panelWindow->resize(wanted.boundedTo(m_mdi->viewport()->size()));
-        }
-        m_panelWindow->show();
+        // The first time at the panel's own size; later at the size the user left it.
+        const QSize wanted = m_panelWindowPlaced ? m_panelWindow->size().expandedTo(m_panelWindow->minimumSizeHint())
+                                                 : m_panelWindow->sizeHint();
         m_panel->show();
+        SubWindowPlacement::showInside(*m_panelWindow, *m_mdi, *this, wanted);
+        m_panelWindowPlaced = true;
         m_mdi->setActiveSubWindow(m_panelWindow);
-        button.setText(FacePanel::kBackTo2DCaption);
     } else {
-        button.setText(FacePanel::kView3DCaption);
         if (QMdiSubWindow *active = m_mdi->activeSubWindow(); active && active != m_panelWindow)
             active->showNormal();
+        m_panel->close();
     }
+    showView3DCaption();
+}
+
+void frmMain::showView3DCaption()
+{
+    m_facePanel->view3D().setText(m_panelWindow->isHidden() ? FacePanel::kView3DCaption : FacePanel::kBackTo2DCaption);
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // A smaller area (the main window restored or made smaller) keeps the open view whole.
+    if (m_mdi && watched == m_mdi->viewport() && event->type() == QEvent::Resize && m_panelWindow)
+        SubWindowPlacement::keepInside(*m_panelWindow, *m_mdi);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::RefreshTextures(int index)
@@ -241,6 +280,17 @@ void frmMain::RefreshTextures(int index)
 void frmMain::TemplateBackup()
 {
     m_history->TemplateBackup(*m_slots);
+    showHistoryState();
+}
+
+void frmMain::showHistoryState()
+{
+    const bool back = m_history->canStepBack();
+    const bool forward = m_history->canStepForward();
+    m_facePanel->undo().setEnabled(back);
+    m_facePanel->redo().setEnabled(forward);
+    m_undoAction->setEnabled(back);
+    m_redoAction->setEnabled(forward);
 }
 
 void frmMain::LoadTemplateIndex()
@@ -299,6 +349,7 @@ void frmMain::stepHistory(bool back)
         m_history->stepBack(*m_slots, reapplyModel);
     else
         m_history->stepForward(*m_slots, reapplyModel);
+    showHistoryState();
 }
 
 void frmMain::restorePlacement()

@@ -60,6 +60,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
@@ -71,7 +72,9 @@ private:
     void deleteStaleWorkTextures();
     void savePlacementAndChecks();
     void toggle3DView();
+    void showView3DCaption();
     void stepHistory(bool back);
+    void showHistoryState();
     void renderFrame();
     void assignTemplateFaces(const AssignedFaces &assigned);
 
@@ -89,11 +92,15 @@ private:
     FacePanel *m_facePanel = nullptr;
     frm3DPanel *m_panel = nullptr;
     QMdiSubWindow *m_panelWindow = nullptr;
+    bool m_panelWindowPlaced = false;
     std::unique_ptr<ModelSelection> m_modelSelection;
     FaceCommands *m_faceCommands = nullptr;
     QAction *m_viewToolbar = nullptr;
     QAction *m_viewColorBox = nullptr;
     QAction *m_viewToolSettings = nullptr;
     QAction *m_viewFaceEditor = nullptr;
+    // Face history steps by keyboard, while the face panel or the 3D view has the focus.
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     std::unique_ptr<FramePacer> m_pacer;
 };

@@ -62,6 +62,10 @@ public:
     // Drops every entry and its snapshots (exit clean-up).
     void cleanUp();
 
+    // Whether "U&ndo" / "&Redo" would make a step.
+    bool canStepBack() const { return m_position > 1; }
+    bool canStepForward() const { return m_position < entryCount(); }
+
     int HistoryPosition() const { return m_position; }
     int entryCount() const { return int(m_entries.size()); }
     const Item &item(int index, int entry) const { return m_entries.at(size_t(entry - 1)).at(size_t(index - 1)); }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -194,4 +195,73 @@ TEST_F(FaceCommandsTest, NoSnapshotOrWorkTextureOutlivesTheWindowClosedOrDestroy
     window.reset();
     EXPECT_TRUE(snapshots().isEmpty());
     EXPECT_TRUE(textures().isEmpty());
+}
+
+TEST_F(FaceCommandsTest, UndoAndRedoAreEnabledOnlyWhenThereIsAStep)
+{
+    auto *undo = window->findChild<QPushButton *>(QStringLiteral("Cmd_TemplateUndo"));
+    auto *redo = window->findChild<QPushButton *>(QStringLiteral("Cmd_TemplateRedo"));
+    const auto state = [&] { return std::pair(undo->isEnabled(), redo->isEnabled()); };
+    EXPECT_EQ(state(), std::pair(false, false)); // the first entry only
+
+    loadIntoSelectedFace(writePicture(QStringLiteral("a.png"), Qt::red));
+    EXPECT_EQ(state(), std::pair(true, false));
+    click("Cmd_TemplateUndo");
+    EXPECT_EQ(state(), std::pair(false, true));
+    click("Cmd_TemplateRedo");
+    EXPECT_EQ(state(), std::pair(true, false));
+    click("Cmd_TemplateUndo");
+    click("Cmd_ClearFace"); // a new change drops the step that was undone
+    EXPECT_EQ(state(), std::pair(true, false));
+    EXPECT_EQ(window->history().entryCount(), 2);
+
+    // The tips warn that a step also puts the model's default settings back.
+    for (const QPushButton *button : {undo, redo}) {
+        EXPECT_TRUE(button->toolTip().contains(QStringLiteral("model is selected again"))) << button->toolTip().toStdString();
+        EXPECT_TRUE(button->toolTip().contains(QStringLiteral("default 3D view settings")));
+    }
+}
+
+TEST_F(FaceCommandsTest, HistoryKeysStepWhileTheFacePanelOrThe3DViewHasTheFocus)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    loadIntoSelectedFace(writePicture(QStringLiteral("a.png"), Qt::red));
+    loadIntoSelectedFace(writePicture(QStringLiteral("b.png"), Qt::blue));
+    ASSERT_EQ(window->history().HistoryPosition(), 3);
+
+    // Elsewhere in the window (where image documents will be) the keys are not the faces'.
+    QWidget *area = window->centralWidget();
+    area->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), area);
+    QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->history().HistoryPosition(), 3);
+
+    // A click on a face tile makes the face panel the active part.
+    QTest::mouseClick(window->findChild<QWidget *>(QStringLiteral("Img_Face_2")), Qt::LeftButton, {}, QPoint(5, 5));
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_TRUE(window->findChild<QWidget *>(QStringLiteral("ModelSettings"))->isAncestorOf(focused));
+    QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->history().HistoryPosition(), 2);
+    QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->history().HistoryPosition(), 1);
+    QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier); // no step left: nothing
+    EXPECT_EQ(window->history().HistoryPosition(), 1);
+    QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->history().HistoryPosition(), 2);
+
+    // In the 3D view, on one of its buttons.
+    click("Cmd_3DView");
+    auto *defaults = window->findChild<QPushButton *>(QStringLiteral("Cmd_Default"));
+    defaults->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), defaults);
+    QTest::keyClick(defaults, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(window->history().HistoryPosition(), 3);
+    QTest::keyClick(defaults, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->history().HistoryPosition(), 2);
+    const QColor back = faces->GetFaceImage(1).pixelColor(20, 20); // the red picture again
+    EXPECT_GT(back.red(), 200);
+    EXPECT_LT(back.blue(), 60);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
 }

@@ -22,7 +22,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -58,6 +60,38 @@ protected:
         auto *models = find<QComboBox>(QStringLiteral("Cmb_Models"));
         models->setCurrentIndex(model);
         Q_EMIT models->activated(model);
+    }
+
+    QMdiSubWindow *viewWindow() const { return find<QMdiSubWindow>(QStringLiteral("frm3DPanelWindow")); }
+    QString toggleCaption() const { return find<QPushButton>(QStringLiteral("Cmd_3DView"))->text(); }
+
+    // Maximises the main window. Without a window manager (bare Xvfb) nobody answers the
+    // request, so the window takes the screen's available area itself, as one would.
+    void maximiseMainWindow()
+    {
+        window->showMaximized();
+        const QRect available = window->screen()->availableGeometry();
+        if (!QTest::qWaitFor([&] { return window->frameGeometry().width() >= available.width() - 8; }, 1000))
+            window->setGeometry(available);
+        QTest::qWait(50);
+        ASSERT_GE(window->width(), available.width() - 16);
+    }
+
+    // The 3D view's window lies wholly inside the MDI area's visible part, and its
+    // viewport is on screen with room to draw.
+    void expectViewFullyInside()
+    {
+        const QWidget *area = find<QMdiArea>(QStringLiteral("MDIArea"))->viewport();
+        QMdiSubWindow *sub = viewWindow();
+        EXPECT_TRUE(sub->isVisible());
+        EXPECT_TRUE(area->rect().contains(sub->geometry()))
+            << "area " << area->width() << "x" << area->height() << ", view at " << sub->x() << "," << sub->y() << " "
+            << sub->width() << "x" << sub->height();
+        const QWidget *viewport = find<QWidget>(QStringLiteral("Pic_Viewport"));
+        EXPECT_TRUE(viewport->isVisible());
+        EXPECT_GE(viewport->width(), 100);
+        const QRect onArea(viewport->mapTo(area, QPoint(0, 0)), viewport->size());
+        EXPECT_TRUE(area->rect().contains(onArea));
     }
 
     void typeInto(QLineEdit *box, const QString &text)
@@ -291,4 +325,70 @@ TEST_F(Panel3DTest, FramesAreOpaqueEvenWhereAMaterialIsTransparent)
         for (int x = 0; x < frame.width() && opaque; ++x)
             opaque = qAlpha(frame.pixel(x, y)) == 255;
     EXPECT_TRUE(opaque);
+}
+
+TEST_F(Panel3DTest, TheViewOpensWhollyInsideTheWindowAreaAtTheStartSizeAndMaximised)
+{
+    // Fresh settings: the main window has its small first-start size.
+    open3DView();
+    expectViewFullyInside();
+    EXPECT_EQ(toggleCaption(), FacePanel::kBackTo2DCaption);
+
+    // Back to 2D, maximise, 3D again: placed in the larger area, not left where it was.
+    find<QPushButton>(QStringLiteral("Cmd_3DView"))->click();
+    EXPECT_FALSE(viewWindow()->isVisible());
+    maximiseMainWindow();
+    open3DView();
+    expectViewFullyInside();
+
+    // And back to the normal size: the window fits again.
+    find<QPushButton>(QStringLiteral("Cmd_3DView"))->click();
+    window->showNormal();
+    window->resize(window->minimumSizeHint().expandedTo(QSize(500, 400)));
+    QTest::qWait(50);
+    open3DView();
+    expectViewFullyInside();
+}
+
+TEST_F(Panel3DTest, AMainWindowMaximisedBeforeTheFirstToggleShowsTheWholeView)
+{
+    maximiseMainWindow();
+    open3DView();
+    expectViewFullyInside();
+}
+
+TEST_F(Panel3DTest, TheToggleCaptionFollowsWhatIsOnScreen)
+{
+    auto *toggle = find<QPushButton>(QStringLiteral("Cmd_3DView"));
+    open3DView();
+    ASSERT_TRUE(viewWindow()->isVisible());
+    EXPECT_EQ(toggle->text(), FacePanel::kBackTo2DCaption);
+
+    // Maximising and restoring the view's own window keeps it open and the caption too.
+    viewWindow()->showMaximized();
+    QTest::qWait(20);
+    EXPECT_TRUE(viewWindow()->isVisible());
+    EXPECT_EQ(toggle->text(), FacePanel::kBackTo2DCaption);
+    viewWindow()->showNormal();
+    QTest::qWait(20);
+    EXPECT_TRUE(viewWindow()->isVisible());
+    EXPECT_EQ(toggle->text(), FacePanel::kBackTo2DCaption);
+
+    // "Back to 2D mode" closes the view.
+    toggle->click();
+    EXPECT_FALSE(viewWindow()->isVisible());
+    EXPECT_EQ(toggle->text(), FacePanel::kView3DCaption);
+    QTest::qWait(20);
+    EXPECT_FALSE(viewWindow()->isVisible());
+
+    // Closed from its own button while maximised: the caption follows too, and the next
+    // toggle opens it again.
+    open3DView();
+    viewWindow()->showMaximized();
+    find<QPushButton>(QStringLiteral("Cmd_Close"))->click();
+    EXPECT_FALSE(viewWindow()->isVisible());
+    EXPECT_EQ(toggle->text(), FacePanel::kView3DCaption);
+    toggle->click();
+    EXPECT_TRUE(viewWindow()->isVisible());
+    EXPECT_EQ(toggle->text(), FacePanel::kBackTo2DCaption);
 }

@@ -57,6 +57,9 @@ public:
     bool isShowingStill() const;
     // The live frame changed: show it.
     void presentFrame();
+    // Something the frame shows changed outside the panel (a face picture): the still
+    // is outdated, so the live view comes back and the next save captures afresh.
+    void showLiveView();
 
     // Room for a 500-pixel viewport beside the control column.
     QSize sizeHint() const override;
@@ -76,7 +79,6 @@ protected:
 private:
     QWidget *buildColumn();
     void addRow(QWidget *group, int index);
-    void showLiveView();
     void setSliderValue(int index, float value);
     void onNumberEntered(int index, const QString &text);
     void onSliderReleased();
