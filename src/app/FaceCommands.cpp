@@ -1,6 +1,7 @@
 #include "app/FaceCommands.h"
 
 #include "base/BusyPointer.h"
+#include "base/DialogFolders.h"
 #include "base/FileHelpers.h"
 #include "base/Prompts.h"
 #include "faces/widgets/FaceManager.h"
@@ -54,9 +55,11 @@ void FaceCommands::LoadFaceFromDisk()
     request.title = QStringLiteral("Open");
     request.filter = OpenFacePictureFilter;
     request.filterIndex = 1;
+    request.folder = dialogFolder(m_context.settings, DialogKind::FacePicture);
     const FileDialogResult chosen = m_context.prompts.openFile(request);
     if (!chosen.accepted || chosen.path.isEmpty())
         return;
+    rememberDialogFolder(m_context.settings, DialogKind::FacePicture, chosen.path);
     BusyPointer busy;
     const QImage picture = LoadPictureFile(chosen.path);
     if (picture.isNull()) {

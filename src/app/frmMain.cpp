@@ -205,7 +205,7 @@ void frmMain::buildFacePanel()
 
     m_facePanel->faces().showSlots(m_slots.get());
     connect(m_slots.get(), &FaceSlots::slotChanged, this, &frmMain::RefreshTextures);
-    FaceCommands::Context commands{m_facePanel->faces(), *m_slots, m_context.prompts, [this] { TemplateBackup(); }};
+    FaceCommands::Context commands{m_facePanel->faces(), *m_slots, m_context.prompts, m_context.settings, [this] { TemplateBackup(); }};
     m_faceCommands = new FaceCommands(std::move(commands), this);
     connect(&m_facePanel->clearFace(), &QPushButton::clicked, m_faceCommands, &FaceCommands::ClearFace);
     connect(&m_facePanel->loadTemplate(), &QPushButton::clicked, this, [this] { showTemplates(QStringLiteral("SELECT")); });

@@ -70,6 +70,23 @@ TEST_F(FaceCommandsTest, LoadingAFaceFromDiskFillsPictureTextureNameAndHistory)
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
+TEST_F(FaceCommandsTest, JpegsSpelledJpegOrJpeLoadAndTheDialogReturnsToTheirFolder)
+{
+    const QString folder = root.filePath(QStringLiteral("art"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList names{QStringLiteral("art/cover.jpeg"), QStringLiteral("art/spine.JPE")};
+    for (const QString &name : names) {
+        loadIntoSelectedFace(writePicture(name, Qt::red));
+        EXPECT_EQ(faces->GetFaceImage(1).size(), QSize(40, 50)) << name.toStdString();
+    }
+    ASSERT_EQ(prompts.fileRequests.size(), 2);
+    EXPECT_NE(QDir(prompts.fileRequests[0].folder), QDir::current());
+    EXPECT_EQ(prompts.fileRequests[1].folder, folder);
+    EXPECT_EQ(window->pictureNames()[1], QStringLiteral("Face1.JPE"));
+    EXPECT_EQ(window->history().HistoryPosition(), 3);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
 TEST_F(FaceCommandsTest, AnUnreadableFileLeavesTheFaceAndSaysWhy)
 {
     const QString bogus = root.filePath(QStringLiteral("notes.png"));
