@@ -61,10 +61,12 @@ void FaceCommands::LoadFaceFromDisk()
         return;
     rememberDialogFolder(m_context.settings, DialogKind::FacePicture, chosen.path);
     BusyPointer busy;
-    const QImage picture = LoadPictureFile(chosen.path);
+    QString why;
+    const QImage picture = LoadPictureFile(chosen.path, &why);
     if (picture.isNull()) {
         // Say why the face stayed as it was instead of leaving the user guessing.
-        m_context.prompts.warning(QStringLiteral("The file \"%1\" could not be read as a picture.").arg(FileNameOf(chosen.path)));
+        m_context.prompts.warning(QStringLiteral("The file \"%1\" could not be read as a picture.").arg(FileNameOf(chosen.path)),
+                                  chosen.path + QStringLiteral(": ") + why);
         return;
     }
     finish(m_context.faceSlots.setFace(s, picture, facePictureName(s, ExtensionOf(chosen.path, false))));

@@ -421,7 +421,7 @@ void frm3DPanel::SmoothAndSave()
         return;
     BusyPointer busy;
     const SaveResult saved = m_stillPicture.isNull()
-                                 ? SaveResult{false, QStringLiteral("nothing captured")}
+                                 ? SaveResult{false, name + QStringLiteral(": the view could not be captured")}
                                  : SavePictureByExtension(m_stillPicture, name, m_services.settings.jpegQuality());
     if (!saved) {
         // The reason ("No space left on device") goes under the message as its detail.
