@@ -61,7 +61,7 @@ frmPreferences::frmPreferences(Context context, QWidget *parent)
       m_cancel(new QPushButton(QStringLiteral("C&ancel"), this))
 {
     setObjectName(QStringLiteral("frmPreferences"));
-    setWindowTitle(QStringLiteral("Kestrom Preferences"));
+    setWindowTitle(kApplicationTitle + QStringLiteral(" Preferences"));
     setModal(true);
     m_tabs->setObjectName(QStringLiteral("TabStrip1"));
 

@@ -95,7 +95,7 @@ TEST_F(PreferencesTest, TheImageMenuOpensItAndAFirstRunShowsTheDefaults)
     frmPreferences *dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isModal());
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Kestrom Preferences"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Vantrel Preferences"));
     auto *tabs = part<QTabWidget>(dialog, QStringLiteral("TabStrip1"));
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Templates"));
