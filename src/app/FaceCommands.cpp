@@ -1,6 +1,7 @@
 #include "app/FaceCommands.h"
 
 #include "base/BusyPointer.h"
+#include "base/DialogFolders.h"
 #include "base/FileHelpers.h"
 #include "base/Prompts.h"
 #include "faces/widgets/FaceManager.h"
@@ -54,14 +55,18 @@ void FaceCommands::LoadFaceFromDisk()
     request.title = QStringLiteral("Open");
     request.filter = OpenFacePictureFilter;
     request.filterIndex = 1;
+    request.folder = dialogFolder(m_context.settings, DialogKind::FacePicture);
     const FileDialogResult chosen = m_context.prompts.openFile(request);
     if (!chosen.accepted || chosen.path.isEmpty())
         return;
+    rememberDialogFolder(m_context.settings, DialogKind::FacePicture, chosen.path);
     BusyPointer busy;
-    const QImage picture = LoadPictureFile(chosen.path);
+    QString why;
+    const QImage picture = LoadPictureFile(chosen.path, &why);
     if (picture.isNull()) {
         // Say why the face stayed as it was instead of leaving the user guessing.
-        m_context.prompts.warning(QStringLiteral("The file \"%1\" could not be read as a picture.").arg(FileNameOf(chosen.path)));
+        m_context.prompts.warning(QStringLiteral("The file \"%1\" could not be read as a picture.").arg(FileNameOf(chosen.path)),
+                                  chosen.path + QStringLiteral(": ") + why);
         return;
     }
     finish(m_context.faceSlots.setFace(s, picture, facePictureName(s, ExtensionOf(chosen.path, false))));

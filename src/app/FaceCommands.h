@@ -6,6 +6,7 @@
 
 class FaceManager;
 class Prompts;
+class SettingsStore;
 class QMenu;
 class QWidget;
 
@@ -21,6 +22,7 @@ public:
         FaceManager &faces; // the selection and the mouse events
         FaceSlots &faceSlots;
         Prompts &prompts;
+        SettingsStore &settings; // the load dialog's last folder
         std::function<void()> TemplateBackup;
     };
 

@@ -40,8 +40,11 @@ QMessageBox::StandardButtons buttonsOf(PromptButtons buttons)
 
 FileDialogResult runFileDialog(QWidget *parent, const FileDialogRequest &request, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent, request.title, request.folder, qtNameFilters(request.filter));
+    const FileDialogUse use = mode == QFileDialog::AcceptOpen ? FileDialogUse::Open : FileDialogUse::Save;
+    QFileDialog dialog(parent, request.title, request.folder, qtNameFilters(request.filter, use));
     dialog.setAcceptMode(mode);
+    // The caller asks about the file it really writes (see Prompts::saveFile).
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     const QStringList filters = dialog.nameFilters();
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())

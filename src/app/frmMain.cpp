@@ -22,11 +22,13 @@
 #include "scene/panel/frm3DPanel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -58,6 +60,7 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kApplicationTitle);
+    installWindowIcon();
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIArea"));
@@ -139,8 +142,23 @@ void frmMain::buildMenus()
     m_viewColorBox = checkable(QStringLiteral("&Color Box"), QStringLiteral("mnuColorBox"));
     m_viewToolSettings = checkable(QStringLiteral("&Tool Settings"), QStringLiteral("mnuToolSettings"));
     m_viewFaceEditor = checkable(QStringLiteral("&Face Editor"), QStringLiteral("mnuFaceEditor"));
+    // Their checks are kept and stored, but there is nothing to show until the image
+    // editor brings the palettes.
+    m_viewColorBox->setEnabled(false);
+    m_viewToolSettings->setEnabled(false);
     connect(m_viewToolbar, &QAction::toggled, this, &frmMain::applyViewChecks);
     connect(m_viewFaceEditor, &QAction::toggled, this, [this](bool on) { m_faceDock->setVisible(on); });
+}
+
+void frmMain::installWindowIcon()
+{
+    // Every window without an icon of its own (dialogs, the MDI windows, message boxes)
+    // takes the application's, which otherwise is Qt's logo.
+    const QIcon icon(m_context.paths.dataFile(QStringLiteral("vantrel.png")));
+    if (icon.isNull())
+        return;
+    QApplication::setWindowIcon(icon);
+    setWindowIcon(icon);
 }
 
 void frmMain::buildToolbarStrip()
@@ -205,7 +223,7 @@ void frmMain::buildFacePanel()
 
     m_facePanel->faces().showSlots(m_slots.get());
     connect(m_slots.get(), &FaceSlots::slotChanged, this, &frmMain::RefreshTextures);
-    FaceCommands::Context commands{m_facePanel->faces(), *m_slots, m_context.prompts, [this] { TemplateBackup(); }};
+    FaceCommands::Context commands{m_facePanel->faces(), *m_slots, m_context.prompts, m_context.settings, [this] { TemplateBackup(); }};
     m_faceCommands = new FaceCommands(std::move(commands), this);
     connect(&m_facePanel->clearFace(), &QPushButton::clicked, m_faceCommands, &FaceCommands::ClearFace);
     connect(&m_facePanel->loadTemplate(), &QPushButton::clicked, this, [this] { showTemplates(QStringLiteral("SELECT")); });
@@ -362,7 +380,8 @@ void frmMain::restorePlacement()
 void frmMain::applyViewChecks()
 {
     // The colour box and tool settings palettes join here when the image editor exists.
-    m_toolbarStrip->setVisible(m_viewToolbar->isChecked());
+    // A strip without buttons would only be an empty band under the menu.
+    m_toolbarStrip->setVisible(m_viewToolbar->isChecked() && !m_toolbarStrip->actions().isEmpty());
 }
 
 void frmMain::deleteStaleWorkTextures()

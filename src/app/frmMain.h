@@ -64,6 +64,7 @@ protected:
 
 private:
     void buildMenus();
+    void installWindowIcon();
     void buildToolbarStrip();
     void buildFacePanel();
     void build3DPanel();

@@ -16,6 +16,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 const std::array<QString, 4> kFormatCaptions = {QStringLiteral(".Bmp"), QStringLiteral(".Jpg"), QStringLiteral(".Gif"),
@@ -30,6 +33,25 @@ QString storableFolder(const QString &typed)
     return folder;
 }
 
+// True when folder is a folder now, made with its parents if need be; otherwise why
+// holds the system's reason.
+bool makeFolder(const QString &folder, QString *why)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return true;
+    if (info.exists()) {
+        *why = QStringLiteral("a file of that name is in the way");
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), error);
+    if (!error && QFileInfo(folder).isDir())
+        return true;
+    *why = error ? QString::fromStdString(error.message()) : QStringLiteral("the folder could not be made");
+    return false;
+}
+
 } // namespace
 
 frmPreferences::frmPreferences(Context context, QWidget *parent)
@@ -39,7 +61,7 @@ frmPreferences::frmPreferences(Context context, QWidget *parent)
       m_cancel(new QPushButton(QStringLiteral("C&ancel"), this))
 {
     setObjectName(QStringLiteral("frmPreferences"));
-    setWindowTitle(QStringLiteral("Kestrom Preferences"));
+    setWindowTitle(kApplicationTitle + QStringLiteral(" Preferences"));
     setModal(true);
     m_tabs->setObjectName(QStringLiteral("TabStrip1"));
 
@@ -144,13 +166,19 @@ void frmPreferences::pressOk()
     SettingsStore &settings = m_context.settings;
     if (!m_folder->text().isEmpty()) {
         m_folder->setText(storableFolder(m_folder->text()));
-        // Only an existing folder is stored, and silently skipped otherwise. A file of
-        // that name is no folder: storing it would make every template save fail.
-        const QFileInfo folder(m_folder->text());
-        if (folder.isDir())
-            // Stored absolute, so it names the same folder whatever the working
-            // directory is when the library is next opened.
-            settings.writeText(SettingKeys::DefaultTempFolder, QDir::cleanPath(folder.absoluteFilePath()));
+        // Stored absolute, so it names the same folder whatever the working directory is
+        // when the library is next opened.
+        const QString folder = QDir::cleanPath(QFileInfo(m_folder->text()).absoluteFilePath());
+        // A folder that is not there yet is made, so the next template can be saved in it;
+        // one that cannot be made (or a file of that name, which would make every template
+        // save fail) is refused, and the dialog stays open for another choice.
+        QString why;
+        if (!makeFolder(folder, &why)) {
+            m_context.prompts.warning(kTemplateFolderRefusedText, folder + QStringLiteral(": ") + why);
+            m_folder->setFocus();
+            return;
+        }
+        settings.writeText(SettingKeys::DefaultTempFolder, folder);
     }
     for (size_t i = 0; i < m_formats.size(); ++i) {
         if (m_formats[i]->isChecked())

@@ -14,6 +14,10 @@ class QSlider;
 class QTabWidget;
 class SettingsStore;
 
+// Shown when the typed template folder is neither a folder nor can be made one; the
+// detail names it and says why.
+inline const QString kTemplateFolderRefusedText = QStringLiteral("The template folder cannot be used.");
+
 // The preferences dialog: the template folder ("DefaultTempFolder"), the picture format
 // of faces taken from untitled images ("DefaultTempFormat", 0 .bmp, 1 .jpg, 2 .gif,
 // 3 .png) and the JPEG quality 0..100 ("DefaultSaveFileJPGCompression"). Nothing is

@@ -2,6 +2,9 @@
 
 #include "base/Logging.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 PromptAnswer SilentPrompts::message(const MessageRequest &request)
 {
     m_last = request.detail.isEmpty() ? request.text : request.text + QLatin1Char(' ') + request.detail;
@@ -18,18 +21,38 @@ PromptAnswer SilentPrompts::message(const MessageRequest &request)
     return PromptAnswer::Cancel;
 }
 
-QString qtNameFilters(const QString &pipeFilter)
+bool Prompts::confirmReplace(const QString &path)
 {
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink())
+        return true;
+    const MessageRequest request{QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(file.fileName()),
+                                 PromptIcon::Warning, PromptButtons::YesNo, kApplicationTitle, file.absoluteFilePath()};
+    return message(request) == PromptAnswer::Yes;
+}
+
+QString qtNameFilters(const QString &pipeFilter, FileDialogUse use)
+{
+    // A description that names its patterns ("Jpeg Compliant (*.Jpg)") would show them
+    // twice, and Qt reads the patterns from the last parentheses only.
+    static const QRegularExpression ownPatterns(QStringLiteral(R"(\s*\([^()]*\)\s*$)"));
     const QStringList parts = pipeFilter.split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        // Patterns are matched case-sensitively on Linux: offer each as written, in lower
-        // and in upper case, so "*.Jpg" finds photo.jpg and PHOTO.JPG alike.
-        QStringList patterns;
-        for (const QString &pattern : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            patterns << pattern << pattern.toLower() << pattern.toUpper();
+        QStringList lower;
+        for (const QString &pattern : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            lower << pattern.toLower();
+            if (use == FileDialogUse::Open && lower.last() == QLatin1String("*.jpg"))
+                lower << QStringLiteral("*.jpeg") << QStringLiteral("*.jpe");
+        }
+        lower.removeDuplicates();
+        QStringList patterns = lower;
+        for (const QString &pattern : lower)
+            patterns << pattern.toUpper();
         patterns.removeDuplicates();
-        filters << parts.at(i) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        QString description = parts.at(i);
+        description.remove(ownPatterns);
+        filters << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters.join(QStringLiteral(";;"));
 }

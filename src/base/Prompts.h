@@ -40,8 +40,14 @@ struct FileDialogResult {
     int filterIndex = 1;
 };
 
-// "Desc|*.a;*.b|Other|*.c" -> Qt's "Desc (*.a *.b);;Other (*.c)".
-QString qtNameFilters(const QString &pipeFilter);
+enum class FileDialogUse { Open, Save };
+
+// "Desc (*.a)|*.a;*.B|Other|*.c" -> Qt's "Desc (*.a *.b *.A *.B);;Other (*.c *.C)": the
+// description's own pattern list gives way to the real one, and every pattern is
+// offered in lower and upper case (file names are case-sensitive here). Open dialogs
+// also list the other JPEG spellings, .jpeg and .jpe, which every reader takes; save
+// dialogs offer only what the file-type table writes.
+QString qtNameFilters(const QString &pipeFilter, FileDialogUse use);
 
 class Prompts {
 public:
@@ -49,6 +55,9 @@ public:
 
     virtual PromptAnswer message(const MessageRequest &request) = 0;
     virtual FileDialogResult openFile(const FileDialogRequest &request) = 0;
+    // The save dialog does not ask about replacing a file: the name it shows is not always
+    // the one written (the extension follows the chosen filter), so callers ask with
+    // confirmReplace about the file they are about to write.
     virtual FileDialogResult saveFile(const FileDialogRequest &request) = 0;
     virtual std::optional<QString> chooseFolder(const QString &title, const QString &startFolder) = 0;
     virtual std::optional<QColor> chooseColour(const QColor &initial) = 0;
@@ -67,6 +76,8 @@ public:
     {
         return message({text, PromptIcon::Question, buttons});
     }
+    // True when path does not exist yet or the user agrees to replace it.
+    bool confirmReplace(const QString &path);
 };
 
 // Answers nothing and shows nothing; used where no user can be asked (the command

@@ -22,11 +22,11 @@ QString failureText(DeviceFailure failure)
     return kDeviceNoGraphicsText;
 }
 
-QImage readPicture(const QString &fileName)
+QImage readPicture(const QString &fileName, QString *why)
 {
-    QImage picture = LoadPictureFile(fileName);
+    QImage picture = LoadPictureFile(fileName, why);
     if (picture.isNull())
-        qCDebug(lcScene) << "cannot read picture" << fileName;
+        qCDebug(lcScene) << "cannot read picture" << fileName << (why ? *why : QString());
     return picture;
 }
 
@@ -97,11 +97,11 @@ void SceneDevice::releaseTexture(TextureId &texture)
     texture = 0;
 }
 
-TextureId SceneDevice::loadTexture(const QString &fileName, bool mipmapped)
+TextureId SceneDevice::loadTexture(const QString &fileName, bool mipmapped, QString *why)
 {
     if (!m_device || fileName.isEmpty())
         return 0;
-    const QImage picture = readPicture(fileName);
+    const QImage picture = readPicture(fileName, why);
     if (picture.isNull())
         return 0;
     return m_device->createTexture(picture, mipmapped);
@@ -112,11 +112,20 @@ void SceneDevice::SetFloorTexture(const QString &fileName)
     releaseTexture(m_textures.floor);
     if (fileName.isEmpty() || !m_device)
         return;
-    m_textures.floor = loadTexture(fileName, true);
+    QString why;
+    m_textures.floor = loadTexture(fileName, true, &why);
     if (m_textures.floor != 0)
         return;
-    m_textures.floor = loadTexture(m_paths.dataFile(QStringLiteral("Wood.bmp")), true);
-    m_prompts.warning(kInvalidFloorTextureText);
+    const QString wood = m_paths.dataFile(QStringLiteral("Wood.bmp"));
+    QString woodWhy;
+    m_textures.floor = loadTexture(wood, true, &woodWhy);
+    if (why.isEmpty())
+        why = QStringLiteral("it cannot be used as a texture");
+    const QString instead = m_textures.floor != 0
+                                ? QStringLiteral("The wood texture is used instead.")
+                                : QStringLiteral("The wood texture %1 cannot be read either (%2): the floor has no texture.")
+                                      .arg(wood, woodWhy.isEmpty() ? QStringLiteral("no texture") : woodWhy);
+    m_prompts.warning(kInvalidFloorTextureText, QStringLiteral("%1: %2\n%3").arg(fileName, why, instead));
 }
 
 void SceneDevice::LoadFaceTexture(const QString &fileName, int faceNumber)

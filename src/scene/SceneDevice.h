@@ -57,8 +57,9 @@ public:
     void ReleaseDevice();
 
     // Empty name: no floor texture. A file that cannot be read as a picture falls back to
-    // Wood.bmp in the data folder with the warning "The specified file is invalid."; if
-    // that cannot be read either, the floor has no texture.
+    // Wood.bmp in the data folder with the warning "The specified file is invalid.", whose
+    // detail names the file, the reason and what the floor shows instead; if Wood.bmp
+    // cannot be read either, the floor has no texture.
     void SetFloorTexture(const QString &fileName);
     // Loads face faceNumber's (1..15) picture, mipmapped, into slot faceNumber - 1. An
     // empty name or an unreadable file empties the slot; other face numbers are ignored.
@@ -79,7 +80,7 @@ public:
     static PointLight initialLight();
 
 private:
-    TextureId loadTexture(const QString &fileName, bool mipmapped);
+    TextureId loadTexture(const QString &fileName, bool mipmapped, QString *why = nullptr);
     void releaseTexture(TextureId &texture);
 
     AppPaths m_paths;

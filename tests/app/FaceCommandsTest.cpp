@@ -70,6 +70,23 @@ TEST_F(FaceCommandsTest, LoadingAFaceFromDiskFillsPictureTextureNameAndHistory)
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
+TEST_F(FaceCommandsTest, JpegsSpelledJpegOrJpeLoadAndTheDialogReturnsToTheirFolder)
+{
+    const QString folder = root.filePath(QStringLiteral("art"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList names{QStringLiteral("art/cover.jpeg"), QStringLiteral("art/spine.JPE")};
+    for (const QString &name : names) {
+        loadIntoSelectedFace(writePicture(name, Qt::red));
+        EXPECT_EQ(faces->GetFaceImage(1).size(), QSize(40, 50)) << name.toStdString();
+    }
+    ASSERT_EQ(prompts.fileRequests.size(), 2);
+    EXPECT_NE(QDir(prompts.fileRequests[0].folder), QDir::current());
+    EXPECT_EQ(prompts.fileRequests[1].folder, folder);
+    EXPECT_EQ(window->pictureNames()[1], QStringLiteral("Face1.JPE"));
+    EXPECT_EQ(window->history().HistoryPosition(), 3);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
 TEST_F(FaceCommandsTest, AnUnreadableFileLeavesTheFaceAndSaysWhy)
 {
     const QString bogus = root.filePath(QStringLiteral("notes.png"));
@@ -77,11 +94,20 @@ TEST_F(FaceCommandsTest, AnUnreadableFileLeavesTheFaceAndSaysWhy)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a picture");
     f.close();
-    loadIntoSelectedFace(bogus);
-    EXPECT_TRUE(faces->GetFaceImage(1).isNull());
-    EXPECT_FALSE(workTexture(1));
-    EXPECT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(window->history().HistoryPosition(), 1);
+    const QString missing = root.filePath(QStringLiteral("gone.png"));
+    for (const QString &path : {bogus, missing}) {
+        SCOPED_TRACE(path.toStdString());
+        prompts.messages.clear();
+        loadIntoSelectedFace(path);
+        EXPECT_TRUE(faces->GetFaceImage(1).isNull());
+        EXPECT_FALSE(workTexture(1));
+        ASSERT_EQ(prompts.messages.size(), 1);
+        // The path and the reason under the message.
+        EXPECT_TRUE(prompts.messages[0].detail.startsWith(path + QStringLiteral(": "))) << prompts.messages[0].detail.toStdString();
+        EXPECT_GT(prompts.messages[0].detail.size(), path.size() + 2);
+        EXPECT_EQ(window->history().HistoryPosition(), 1);
+    }
+    EXPECT_TRUE(prompts.messages[0].detail.contains(QStringLiteral("does not exist")));
 }
 
 TEST_F(FaceCommandsTest, ClearUndoRedoFollowThePictureTheWorkTextureAndTheModelsTexture)

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "app/WorkFolderCheck.h"
 #include "app/frmMain.h"
+#include "app/frmPreferences.h"
 #include "scene/panel/CoverScene.h"
 #include "app/WindowPlacement.h"
 #include "base/AppPaths.h"
@@ -10,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QScreen>
@@ -62,7 +67,10 @@ TEST_F(MainWindowTest, FirstStartUsesDefaultPlacementAndShowsEverything)
     EXPECT_TRUE(checked(*window, "mnuColorBox"));
     EXPECT_TRUE(checked(*window, "mnuToolSettings"));
     EXPECT_TRUE(checked(*window, "mnuFaceEditor"));
-    EXPECT_TRUE(window->findChild<QToolBar *>(QStringLiteral("Pic_Toolbar"))->isVisible());
+    // The toolbar strip has no buttons yet: checked, but no empty band is shown.
+    auto *strip = window->findChild<QToolBar *>(QStringLiteral("Pic_Toolbar"));
+    EXPECT_TRUE(strip->actions().isEmpty());
+    EXPECT_FALSE(strip->isVisible());
     EXPECT_TRUE(window->findChild<QWidget *>(QStringLiteral("ModelSettings"))->isVisible());
     EXPECT_TRUE(window->AppRunning());
     EXPECT_EQ(window->scene().settings().BackColor, kWhite);
@@ -70,12 +78,47 @@ TEST_F(MainWindowTest, FirstStartUsesDefaultPlacementAndShowsEverything)
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
+TEST_F(MainWindowTest, TheProgramsOwnIconAndNameOnItsWindowsAndPaletteItemsWaitForThePalettes)
+{
+    auto window = open();
+    ASSERT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_EQ(QApplication::windowIcon().cacheKey(), window->windowIcon().cacheKey());
+    // Our drawing: a blue box on a transparent ground.
+    const QImage icon = window->windowIcon().pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(icon.size(), QSize(64, 64));
+    EXPECT_EQ(qAlpha(icon.pixel(1, 1)), 0);
+    const QRgb side = icon.pixel(45, 38);
+    EXPECT_EQ(qAlpha(side), 255);
+    EXPECT_GT(qBlue(side), qRed(side) + 50);
+
+    // The 3D view's MDI window and the preferences dialog show the same icon.
+    auto *toggle = window->findChild<QPushButton *>(QStringLiteral("Cmd_3DView"));
+    ASSERT_NE(toggle, nullptr);
+    toggle->click();
+    auto *view = window->findChild<QMdiSubWindow *>(QStringLiteral("frm3DPanelWindow"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    frmPreferences preferences({*paths, settings, prompts, {}}, window.get());
+    EXPECT_EQ(preferences.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    EXPECT_EQ(preferences.windowTitle(), QStringLiteral("Vantrel Preferences"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Vantrel"));
+
+    for (const char *name : {"mnuColorBox", "mnuToolSettings"}) {
+        auto *item = window->findChild<QAction *>(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->isEnabled()) << name;
+        EXPECT_TRUE(item->isChecked()) << name; // the stored check is kept for when they exist
+    }
+    EXPECT_TRUE(window->findChild<QAction *>(QStringLiteral("mnuToolbar"))->isEnabled());
+}
+
 TEST_F(MainWindowTest, ClosingSavesChecksAndPlacementWhichTheNextStartRestores)
 {
     {
         auto window = open();
         window->findChild<QAction *>(QStringLiteral("mnuToolbar"))->trigger();
-        window->findChild<QAction *>(QStringLiteral("mnuColorBox"))->trigger();
+        // The palette's item is disabled until the palettes exist; its check is still kept.
+        window->findChild<QAction *>(QStringLiteral("mnuColorBox"))->setChecked(false);
         EXPECT_FALSE(window->findChild<QToolBar *>(QStringLiteral("Pic_Toolbar"))->isVisible());
         window->resize(640, 480);
         window->close();

@@ -4,6 +4,7 @@
 #include "app/FacePanel.h"
 #include "app/frmMain.h"
 #include "base/AppPaths.h"
+#include "base/SafeFiles.h"
 #include "base/Settings.h"
 #include "faces/FaceSlots.h"
 #include "faces/widgets/FaceManager.h"
@@ -275,6 +276,73 @@ TEST_F(Panel3DTest, SavingWritesTheFormatOfTheChosenFilterAndTheSameStillTwice)
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
+TEST_F(Panel3DTest, ReplacingIsAskedForTheFileActuallyWritten)
+{
+    open3DView();
+    // "shot1.png" typed with the JPEG filter writes shot1.jpg: that is the file to ask about.
+    const QString typed = root.filePath(QStringLiteral("shot1.png"));
+    const QString written = root.filePath(QStringLiteral("shot1.jpg"));
+    ASSERT_TRUE(writeFileAtomically(written, "old jpeg"));
+    const auto save = [&](PromptAnswer answer) {
+        prompts.messages.clear();
+        prompts.fileAnswers.push_back({true, typed, 3});
+        prompts.answers.push_back(answer);
+        find<QPushButton>(QStringLiteral("Cmd_New"))->click();
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_EQ(prompts.messages[0].buttons, PromptButtons::YesNo);
+        EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("shot1.jpg already exists.")))
+            << prompts.messages[0].text.toStdString();
+        EXPECT_EQ(prompts.messages[0].detail, written);
+    };
+    save(PromptAnswer::No);
+    QFile kept(written);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old jpeg"));
+    kept.close();
+    EXPECT_FALSE(QFile::exists(typed));
+
+    save(PromptAnswer::Yes);
+    EXPECT_EQ(QImageReader(written).format(), QByteArray("jpeg"));
+    EXPECT_FALSE(QFile::exists(typed));
+
+    // A name nobody has used is written without a question.
+    prompts.messages.clear();
+    prompts.fileAnswers.push_back({true, root.filePath(QStringLiteral("fresh.png")), 3});
+    find<QPushButton>(QStringLiteral("Cmd_New"))->click();
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("fresh.jpg"))));
+}
+
+TEST_F(Panel3DTest, EachDialogStartsInTheFolderLastUsedWithItKeptInTheSettings)
+{
+    open3DView();
+    // Fresh settings: somewhere of the user's, not the process's working folder.
+    prompts.fileAnswers.push_back({});
+    find<QPushButton>(QStringLiteral("Cmd_New"))->click();
+    ASSERT_EQ(prompts.fileRequests.size(), 1);
+    const QString first = prompts.fileRequests[0].folder;
+    EXPECT_TRUE(QFileInfo(first).isDir()) << first.toStdString();
+    EXPECT_NE(QDir(first), QDir::current());
+
+    const QString shots = root.filePath(QStringLiteral("shots"));
+    ASSERT_TRUE(QDir().mkpath(shots));
+    prompts.fileAnswers.push_back({true, shots + QStringLiteral("/a.jpg"), 3});
+    find<QPushButton>(QStringLiteral("Cmd_New"))->click();
+    prompts.fileAnswers.push_back({});
+    find<QPushButton>(QStringLiteral("Cmd_New"))->click();
+    ASSERT_EQ(prompts.fileRequests.size(), 3);
+    EXPECT_EQ(prompts.fileRequests[2].folder, shots);
+    // The next run finds it in the settings store.
+    EXPECT_EQ(SettingsStore().readText(QStringLiteral("LastFolderSaveImage"), QString()), shots);
+
+    // The floor texture's dialog is another kind: it keeps its own folder.
+    prompts.fileAnswers.push_back({});
+    find<QPushButton>(QStringLiteral("Cmd_FloorTexture"))->click();
+    ASSERT_EQ(prompts.fileRequests.size(), 4);
+    EXPECT_EQ(prompts.fileRequests[3].title, QStringLiteral("Open"));
+    EXPECT_NE(prompts.fileRequests[3].folder, shots);
+}
+
 TEST_F(Panel3DTest, ASmoothThatCannotCaptureTheViewSaysWhy)
 {
     open3DView();
@@ -293,10 +361,12 @@ TEST_F(Panel3DTest, AFailedSaveSaysWhyAndLeavesTheOldPictureOrFifo)
     for (const auto &target : targets.targets()) {
         prompts.messages.clear();
         prompts.fileAnswers.push_back({true, target.path, 2});
+        prompts.answers.push_back(PromptAnswer::Yes); // replace what is there
         find<QPushButton>(QStringLiteral("Cmd_New"))->click();
-        ASSERT_EQ(prompts.messages.size(), 1) << target.path.toStdString();
-        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("An error has ocurred while trying to save the image."));
-        EXPECT_TRUE(prompts.messages[0].detail.contains(target.reason)) << prompts.messages[0].detail.toStdString();
+        ASSERT_EQ(prompts.messages.size(), 2) << target.path.toStdString();
+        EXPECT_EQ(prompts.messages[0].buttons, PromptButtons::YesNo);
+        EXPECT_EQ(prompts.messages[1].text, QStringLiteral("An error has ocurred while trying to save the image."));
+        EXPECT_TRUE(prompts.messages[1].detail.contains(target.reason)) << prompts.messages[1].detail.toStdString();
     }
     targets.expectUntouched();
     if (!targets.hasFullDisk())

@@ -95,7 +95,7 @@ TEST_F(PreferencesTest, TheImageMenuOpensItAndAFirstRunShowsTheDefaults)
     frmPreferences *dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isModal());
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Kestrom Preferences"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Vantrel Preferences"));
     auto *tabs = part<QTabWidget>(dialog, QStringLiteral("TabStrip1"));
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Templates"));
@@ -149,7 +149,21 @@ TEST_F(PreferencesTest, OkStoresAnExistingFolderWithoutItsTrailingSlashAndReread
     EXPECT_EQ(slider(dialog)->value(), 40);
 }
 
-TEST_F(PreferencesTest, AFolderThatIsNotThereOrIsAFileIsSilentlyNotStored)
+TEST_F(PreferencesTest, AFolderThatIsNotThereIsMadeOnOk)
+{
+    const QString typed = root.filePath(QStringLiteral("new/deeper/"));
+    frmPreferences *dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    type(dialog, typed);
+    press(dialog, "Cmd_Ok");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("new/deeper"))).isDir());
+    EXPECT_EQ(stored(SettingKeys::DefaultTempFolder).toString(), root.filePath(QStringLiteral("new/deeper")));
+    EXPECT_EQ(window->templates().path(), root.filePath(QStringLiteral("new/deeper/Templates.tpl")));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(PreferencesTest, AFolderThatCannotBeMadeIsRefusedWithItsReasonAndTheDialogStaysOpen)
 {
     const QString kept = root.path();
     settings.writeText(SettingKeys::DefaultTempFolder, kept);
@@ -157,20 +171,30 @@ TEST_F(PreferencesTest, AFolderThatIsNotThereOrIsAFileIsSilentlyNotStored)
     ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
     plainFile.close();
 
-    for (const QString &typed : {root.filePath(QStringLiteral("missing/")), plainFile.fileName()}) {
-        SCOPED_TRACE(typed.toStdString());
+    const struct {
+        QString typed;
+        QString reason;
+    } cases[] = {
+        {plainFile.fileName(), QStringLiteral("a file of that name is in the way")},
+        {plainFile.fileName() + QStringLiteral("/sub"), QStringLiteral("Not a directory")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        prompts.messages.clear();
         frmPreferences *dialog = open();
         ASSERT_NE(dialog, nullptr);
-        type(dialog, typed);
-        QTest::mouseClick(format(dialog, 0), Qt::LeftButton);
+        type(dialog, c.typed);
         slider(dialog)->setValue(5);
         press(dialog, "Cmd_Ok");
-        EXPECT_FALSE(dialog->isVisible());
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_EQ(prompts.messages[0].text, kTemplateFolderRefusedText);
+        EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Warning);
+        EXPECT_EQ(prompts.messages[0].detail, c.typed + QStringLiteral(": ") + c.reason);
+        EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(stored(SettingKeys::DefaultTempFolder).toString(), kept);
-        EXPECT_EQ(stored(SettingKeys::DefaultTempFormat).toString(), QStringLiteral("0"));
-        EXPECT_EQ(stored(SettingKeys::DefaultSaveFileJPGCompression).toString(), QStringLiteral("5"));
-        EXPECT_TRUE(prompts.messages.isEmpty());
-        store().remove(QStringLiteral("Settings/DefaultTempFormat"));
+        EXPECT_FALSE(stored(SettingKeys::DefaultSaveFileJPGCompression).isValid());
+        press(dialog, "Cmd_Cancel");
+        EXPECT_FALSE(dialog->isVisible());
     }
 }
 

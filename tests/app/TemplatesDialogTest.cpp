@@ -250,8 +250,11 @@ TEST_F(TemplatesDialogTest, RefusalsKeepTheDialogOpenWithTheirMessages)
     EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Warning);
     EXPECT_TRUE(dialog->isVisible());
 
-    // Delete: the question first; No stops.
+    // Delete: offered only with a template clicked; the question first; No stops.
+    auto *remove = part<QPushButton>(dialog, "Cmd_Delete");
+    EXPECT_FALSE(remove->isEnabled());
     clickItem(dialog, 0);
+    EXPECT_TRUE(remove->isEnabled());
     prompts.answers.push_back(PromptAnswer::No);
     QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Delete"), Qt::LeftButton);
     ASSERT_EQ(prompts.messages.size(), 2);
@@ -265,11 +268,9 @@ TEST_F(TemplatesDialogTest, RefusalsKeepTheDialogOpenWithTheirMessages)
     auto *list = part<QListWidget>(dialog, "Lst_Templates");
     EXPECT_EQ(list->currentRow(), -1);
     EXPECT_TRUE(list->item(0)->isSelected());
-    prompts.answers.push_back(PromptAnswer::Yes);
-    QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Delete"), Qt::LeftButton);
-    ASSERT_EQ(prompts.messages.size(), 4);
-    EXPECT_EQ(prompts.messages[3].text, QStringLiteral("Please select a template."));
-    EXPECT_EQ(prompts.messages[3].icon, PromptIcon::Warning);
+    EXPECT_FALSE(remove->isEnabled());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(prompts.messages.size(), 2); // no question that could only end in a refusal
     EXPECT_EQ(indexNames(), QStringList{QStringLiteral("Box")});
     EXPECT_TRUE(dialog->isVisible());
     QTest::mouseClick(part<QPushButton>(dialog, "Command2"), Qt::LeftButton);
@@ -281,7 +282,7 @@ TEST_F(TemplatesDialogTest, RefusalsKeepTheDialogOpenWithTheirMessages)
     const int history = window->history().HistoryPosition();
     QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Save"), Qt::LeftButton);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(prompts.messages.size(), 4);
+    EXPECT_EQ(prompts.messages.size(), 2);
     EXPECT_EQ(window->history().HistoryPosition(), history);
 }
 
@@ -301,10 +302,12 @@ TEST_F(TemplatesDialogTest, DeletingSeveralAtOnceThenTheLastDeletesTheFile)
     EXPECT_EQ(indexNames(), QStringList{QStringLiteral("B")});
     EXPECT_TRUE(dialog->isVisible());
 
+    EXPECT_FALSE(part<QPushButton>(dialog, "Cmd_Delete")->isEnabled()); // the refilled list has no current item
     clickItem(dialog, 0);
     prompts.answers.push_back(PromptAnswer::Yes);
     QTest::mouseClick(part<QPushButton>(dialog, "Cmd_Delete"), Qt::LeftButton);
     EXPECT_TRUE(listed(dialog).isEmpty());
+    EXPECT_FALSE(part<QPushButton>(dialog, "Cmd_Delete")->isEnabled());
     EXPECT_FALSE(QFile::exists(libraryPath()));
     EXPECT_EQ(prompts.messages.size(), 2); // the two questions only
 }

@@ -107,10 +107,39 @@ TEST(MakeTempFileName, AFolderThatCannotHoldFilesFails)
 }
 
 #include "base/Prompts.h"
+#include "base/SafeFiles.h"
+#include "support/ScriptedPrompts.h"
 
-TEST(Prompts, PipeFiltersBecomeQtNameFilters)
+#include <QTemporaryDir>
+
+TEST(Prompts, PipeFiltersBecomeQtNameFiltersWithOnePatternListEach)
 {
-    EXPECT_EQ(qtNameFilters(QStringLiteral("All supported files (*.bmp;*.Png)|*.bmp;*.Png|Jpeg Compliant (*.Jpg)|*.jpg")),
-              QStringLiteral("All supported files (*.bmp;*.Png) (*.bmp *.BMP *.Png *.png *.PNG);;Jpeg Compliant (*.Jpg) (*.jpg *.JPG)"));
-    EXPECT_EQ(qtNameFilters(QString()), QString());
+    const QString filter = QStringLiteral("All supported files (*.bmp;*.Png;*.Jpg)|*.bmp;*.Png;*.Jpg|Jpeg Compliant (*.Jpg)|*.jpg|Other|*.gif");
+    // Writing offers only what the file-type table writes.
+    EXPECT_EQ(qtNameFilters(filter, FileDialogUse::Save),
+              QStringLiteral("All supported files (*.bmp *.png *.jpg *.BMP *.PNG *.JPG);;Jpeg Compliant (*.jpg *.JPG);;"
+                             "Other (*.gif *.GIF)"));
+    // Reading also finds the other JPEG spellings.
+    EXPECT_EQ(qtNameFilters(filter, FileDialogUse::Open),
+              QStringLiteral("All supported files (*.bmp *.png *.jpg *.jpeg *.jpe *.BMP *.PNG *.JPG *.JPEG *.JPE);;"
+                             "Jpeg Compliant (*.jpg *.jpeg *.jpe *.JPG *.JPEG *.JPE);;Other (*.gif *.GIF)"));
+    EXPECT_EQ(qtNameFilters(QString(), FileDialogUse::Open), QString());
+}
+
+TEST(Prompts, ReplacingAskedOnlyForAFileThatExists)
+{
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    const QString path = dir.filePath(QStringLiteral("shot1.jpg"));
+    EXPECT_TRUE(prompts.confirmReplace(path));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    ASSERT_TRUE(writeFileAtomically(path, "old"));
+    prompts.answers = {PromptAnswer::No, PromptAnswer::Yes};
+    EXPECT_FALSE(prompts.confirmReplace(path));
+    EXPECT_TRUE(prompts.confirmReplace(path));
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("shot1.jpg already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(prompts.messages[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(prompts.messages[0].detail, path);
 }

@@ -180,6 +180,10 @@ frmTemplates::frmTemplates(Context context, QWidget *parent)
     connect(m_saveSelect, &QPushButton::clicked, this, &frmTemplates::pressSaveSelect);
     connect(m_delete, &QPushButton::clicked, this, &frmTemplates::pressDelete);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    // The list's own signals are blocked while it is refilled or loses its current item
+    // to typing; its selection model still tells.
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &frmTemplates::enableDelete);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmTemplates::enableDelete);
 
     fillList();
     applyMode();
@@ -198,6 +202,14 @@ void frmTemplates::fillList()
     m_list->clear();
     m_list->addItems(indexNames(m_context.library));
     m_list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+    enableDelete();
+}
+
+void frmTemplates::enableDelete()
+{
+    // A delete goes by the current item and the selection marks: without both it could
+    // only ask and then refuse, so it is not offered.
+    m_delete->setEnabled(m_list->currentRow() >= 0 && !m_list->selectedItems().isEmpty());
 }
 
 void frmTemplates::applyMode()

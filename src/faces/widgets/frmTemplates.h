@@ -61,6 +61,7 @@ protected:
 private:
     void fillList();
     void refillWhenChanged();
+    void enableDelete();
     QStringList listedNames() const;
     void applyMode();
     void listClick(int row);

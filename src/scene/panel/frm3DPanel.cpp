@@ -2,6 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/BusyPointer.h"
+#include "base/DialogFolders.h"
 #include "base/FileHelpers.h"
 #include "base/Prompts.h"
 #include "base/Settings.h"
@@ -358,9 +359,11 @@ void frm3DPanel::loadFloorTexture()
     request.title = QStringLiteral("Open");
     request.filter = OpenPictureFilter;
     request.filterIndex = 1;
+    request.folder = dialogFolder(m_services.settings, DialogKind::FloorTexture);
     const FileDialogResult chosen = m_services.prompts.openFile(request);
     if (!chosen.accepted || chosen.path.isEmpty())
         return;
+    rememberDialogFolder(m_services.settings, DialogKind::FloorTexture, chosen.path);
     m_services.scene.sceneDevice().SetFloorTexture(chosen.path);
     showLiveView();
 }
@@ -401,10 +404,11 @@ void frm3DPanel::SmoothAndSave()
     request.title = QStringLiteral("Save As");
     request.filter = SavePictureFilter;
     request.filterIndex = SavePictureFilterInitialIndex;
+    request.folder = dialogFolder(m_services.settings, DialogKind::SaveImage);
     const FileDialogResult chosen = m_services.prompts.saveFile(request);
     if (!chosen.accepted || chosen.path.isEmpty())
         return;
-    BusyPointer busy;
+    rememberDialogFolder(m_services.settings, DialogKind::SaveImage, chosen.path);
     QString name = chosen.path;
     // The dialog's default extension, then the chosen filter's extension (JPEG for a
     // filter outside the list).
@@ -412,8 +416,12 @@ void frm3DPanel::SmoothAndSave()
         name += QStringLiteral(".jpg");
     const QString extension = extensionOfSaveFilterIndex(chosen.filterIndex);
     name = ChangeExtension(name, extension.isEmpty() ? QStringLiteral("jpg") : extension);
+    // The dialog confirmed the name it showed; the file written may be another one.
+    if (!m_services.prompts.confirmReplace(name))
+        return;
+    BusyPointer busy;
     const SaveResult saved = m_stillPicture.isNull()
-                                 ? SaveResult{false, QStringLiteral("nothing captured")}
+                                 ? SaveResult{false, name + QStringLiteral(": the view could not be captured")}
                                  : SavePictureByExtension(m_stillPicture, name, m_services.settings.jpegQuality());
     if (!saved) {
         // The reason ("No space left on device") goes under the message as its detail.

@@ -162,6 +162,8 @@ TEST_F(SceneDeviceTest, FloorTextureFallsBackToWoodWithAWarning)
         scene->SetFloorTexture(bad);
         ASSERT_EQ(prompts.texts(), QStringList{"The specified file is invalid."});
         EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Warning);
+        EXPECT_TRUE(prompts.messages[0].detail.startsWith(bad + QStringLiteral(": "))) << prompts.messages[0].detail.toStdString();
+        EXPECT_TRUE(prompts.messages[0].detail.endsWith(QStringLiteral("The wood texture is used instead.")));
         ASSERT_NE(scene->textures().floor, 0u);
         EXPECT_EQ(pixelAt(textureImage(scene->textures().floor), 0, 0), (Rgba{150, 100, 50, 255}));
     }
@@ -174,8 +176,10 @@ TEST_F(SceneDeviceTest, FloorTextureFallsBackToWoodWithAWarning)
 
     // Without Wood.bmp the warning still comes and the floor has no texture.
     ASSERT_TRUE(QFile::remove(paths->dataFile("Wood.bmp")));
+    prompts.messages.clear();
     scene->SetFloorTexture(junk.fileName());
-    EXPECT_EQ(prompts.texts(), QStringList{"The specified file is invalid."});
+    ASSERT_EQ(prompts.texts(), QStringList{"The specified file is invalid."});
+    EXPECT_TRUE(prompts.messages[0].detail.contains(QStringLiteral("the floor has no texture")));
     EXPECT_EQ(scene->textures().floor, 0u);
 }
 
