@@ -15,13 +15,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -45,24 +48,28 @@ struct Usage {
     double wakeupsPerSecond;
 };
 
-// Runs the event loop for the given time while step() is called every 10 ms.
-template <typename Step>
-Usage measureUsage(double seconds, Step step)
+// Runs the event loop for the given time, calling step() every 10 ms when there is one.
+// A real event loop, not QTest::qWait: qWait sleeps between its passes, so timers
+// firing more often than every 10 ms would go unseen.
+Usage measureUsage(double seconds, const std::function<void()> &step = {})
 {
+    QEventLoop loop;
+    QTimer stepper;
+    if (step) {
+        QObject::connect(&stepper, &QTimer::timeout, step);
+        stepper.start(10);
+    }
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
     QElapsedTimer wall;
     wall.start();
     const double cpu0 = cpuSeconds();
     const long waits0 = waits();
-    while (wall.elapsed() < seconds * 1000) {
-        step();
-        QTest::qWait(10);
-    }
+    loop.exec();
     const double elapsed = wall.elapsed() / 1000.0;
     return {100.0 * (cpuSeconds() - cpu0) / elapsed, double(waits() - waits0) / elapsed};
 }
 
-template <typename Step>
-double measure(double seconds, Step step)
+double measure(double seconds, const std::function<void()> &step)
 {
     return measureUsage(seconds, step).cpuPercent;
 }
@@ -89,7 +96,7 @@ int main(int argc, char **argv)
     (void)QTest::qWaitFor([&] { return !window.scene().needsFrame(); }, 10000);
 
     const int framesBefore = window.scene().framesDrawn();
-    const Usage idle = measureUsage(seconds, [] {});
+    const Usage idle = measureUsage(seconds);
     const int idleFrames = window.scene().framesDrawn() - framesBefore;
 
     float angle = 0;
@@ -111,7 +118,7 @@ int main(int argc, char **argv)
     // Catching the thumb may move it a little: that frame is the press's, not the hold's.
     (void)QTest::qWaitFor([&] { return !window.scene().needsFrame(); }, 10000);
     const int heldBefore = window.scene().framesDrawn();
-    const Usage held = measureUsage(seconds, [] {});
+    const Usage held = measureUsage(seconds);
     const int heldFrames = window.scene().framesDrawn() - heldBefore;
     QTest::mouseRelease(slider, Qt::LeftButton, {}, thumb);
 
