@@ -1,5 +1,6 @@
 // Measures how much CPU the program uses while the 3D view is open and nothing
-// changes, and while a slider is being moved. Run under a display:
+// changes, while a slider is being moved, and while the left button is held still on a
+// slider's thumb. Run under a display:
 //   xvfb-run -a build/bin/bench_idle_view_cpu [seconds]
 // Prints the time of a frame drawn directly, then cpu_percent for each phase (user +
 // system time over wall time).
@@ -10,16 +11,20 @@
 #include "base/Settings.h"
 #include "scene/panel/CoverScene.h"
 #include "scene/panel/frm3DPanel.h"
+#include "scene/widgets/SliderWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -30,18 +35,43 @@ double cpuSeconds()
     return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
 }
 
-// Runs the event loop for the given time while step() is called every 10 ms.
-template <typename Step>
-double measure(double seconds, Step step)
+// Times the process gave up the CPU to wait (each wake-up of the event loop is one).
+long waits()
 {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw;
+}
+
+struct Usage {
+    double cpuPercent;
+    double wakeupsPerSecond;
+};
+
+// Runs the event loop for the given time, calling step() every 10 ms when there is one.
+// A real event loop, not QTest::qWait: qWait sleeps between its passes, so timers
+// firing more often than every 10 ms would go unseen.
+Usage measureUsage(double seconds, const std::function<void()> &step = {})
+{
+    QEventLoop loop;
+    QTimer stepper;
+    if (step) {
+        QObject::connect(&stepper, &QTimer::timeout, step);
+        stepper.start(10);
+    }
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
     QElapsedTimer wall;
     wall.start();
     const double cpu0 = cpuSeconds();
-    while (wall.elapsed() < seconds * 1000) {
-        step();
-        QTest::qWait(10);
-    }
-    return 100.0 * (cpuSeconds() - cpu0) / (wall.elapsed() / 1000.0);
+    const long waits0 = waits();
+    loop.exec();
+    const double elapsed = wall.elapsed() / 1000.0;
+    return {100.0 * (cpuSeconds() - cpu0) / elapsed, double(waits() - waits0) / elapsed};
+}
+
+double measure(double seconds, const std::function<void()> &step)
+{
+    return measureUsage(seconds, step).cpuPercent;
 }
 
 } // namespace
@@ -66,7 +96,7 @@ int main(int argc, char **argv)
     (void)QTest::qWaitFor([&] { return !window.scene().needsFrame(); }, 10000);
 
     const int framesBefore = window.scene().framesDrawn();
-    const double idle = measure(seconds, [] {});
+    const Usage idle = measureUsage(seconds);
     const int idleFrames = window.scene().framesDrawn() - framesBefore;
 
     float angle = 0;
@@ -78,6 +108,20 @@ int main(int argc, char **argv)
     });
     const int dragFrames = window.scene().framesDrawn() - dragBefore;
 
+    // The left button pressed on the thumb of "Scaling" X (at the top of the column, so
+    // the press reaches it) and held there.
+    auto *slider = window.findChild<SliderWidget *>(QStringLiteral("Pic_Slider_0"));
+    const QPoint thumb(int(slider->slider().pixelOf(slider->value())), slider->height() / 2);
+    QTest::mousePress(slider, Qt::LeftButton, {}, thumb);
+    if (slider->heldButton() != 1)
+        std::printf("the press did not reach the slider\n");
+    // Catching the thumb may move it a little: that frame is the press's, not the hold's.
+    (void)QTest::qWaitFor([&] { return !window.scene().needsFrame(); }, 10000);
+    const int heldBefore = window.scene().framesDrawn();
+    const Usage held = measureUsage(seconds);
+    const int heldFrames = window.scene().framesDrawn() - heldBefore;
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, thumb);
+
     QElapsedTimer direct;
     direct.start();
     for (int i = 0; i < 20; ++i) {
@@ -86,8 +130,11 @@ int main(int argc, char **argv)
         window.scene().renderIfNeeded();
     }
     std::printf("direct: %.1f ms per frame\n", direct.elapsed() / 20.0);
-    std::printf("idle: cpu_percent=%.1f frames=%d over %.1f s\n", idle, idleFrames, seconds);
+    std::printf("idle: cpu_percent=%.1f wakeups_per_s=%.0f frames=%d over %.1f s\n", idle.cpuPercent, idle.wakeupsPerSecond,
+                idleFrames, seconds);
     std::printf("changing every 10 ms: cpu_percent=%.1f frames=%d over %.1f s\n", dragging, dragFrames, seconds);
+    std::printf("slider button held still: cpu_percent=%.1f wakeups_per_s=%.0f frames=%d over %.1f s\n",
+                held.cpuPercent, held.wakeupsPerSecond, heldFrames, seconds);
     window.close();
     return 0;
 }

@@ -34,7 +34,11 @@ FaceCommands::FaceCommands(Context context, QWidget *menuParent)
         if (button == 2)
             m_menu->popup(QCursor::pos());
     });
+    connect(&faces, &FaceManager::FaceMenuRequested, this, [this](int, QPoint at) { m_menu->popup(at); });
     connect(&faces, &FaceManager::FaceCopyRequested, this, &FaceCommands::CopyFace);
+    connect(&faces, &FaceManager::FaceFileDropped, this, &FaceCommands::LoadFaceFromFile);
+    connect(&faces, &FaceManager::FaceDblClick, this, &FaceCommands::EditFace);
+    connect(&faces, &FaceManager::FaceClearRequested, this, &FaceCommands::ClearFace);
 }
 
 void FaceCommands::ClearFace()
@@ -48,8 +52,18 @@ void FaceCommands::ClearFace()
 
 void FaceCommands::LoadFaceFromDisk()
 {
-    const int s = m_context.faces.GetSelFace();
-    if (s < 1)
+    loadFaceWithDialog(m_context.faces.GetSelFace());
+}
+
+void FaceCommands::EditFace(int n)
+{
+    if (!m_context.faceSlots.hasPicture(n))
+        loadFaceWithDialog(n);
+}
+
+void FaceCommands::loadFaceWithDialog(int n)
+{
+    if (n < 1 || n > m_context.faceSlots.count())
         return;
     FileDialogRequest request;
     request.title = QStringLiteral("Open");
@@ -60,16 +74,23 @@ void FaceCommands::LoadFaceFromDisk()
     if (!chosen.accepted || chosen.path.isEmpty())
         return;
     rememberDialogFolder(m_context.settings, DialogKind::FacePicture, chosen.path);
+    LoadFaceFromFile(n, chosen.path);
+}
+
+void FaceCommands::LoadFaceFromFile(int n, const QString &path)
+{
+    if (n < 1 || n > m_context.faceSlots.count())
+        return;
     BusyPointer busy;
     QString why;
-    const QImage picture = LoadPictureFile(chosen.path, &why);
+    const QImage picture = LoadPictureFile(path, &why);
     if (picture.isNull()) {
         // Say why the face stayed as it was instead of leaving the user guessing.
-        m_context.prompts.warning(QStringLiteral("The file \"%1\" could not be read as a picture.").arg(FileNameOf(chosen.path)),
-                                  chosen.path + QStringLiteral(": ") + why);
+        m_context.prompts.warning(QStringLiteral("The file \"%1\" could not be read as a picture.").arg(FileNameOf(path)),
+                                  path + QStringLiteral(": ") + why);
         return;
     }
-    finish(m_context.faceSlots.setFace(s, picture, facePictureName(s, ExtensionOf(chosen.path, false))));
+    finish(m_context.faceSlots.setFace(n, picture, facePictureName(n, ExtensionOf(path, false))));
 }
 
 void FaceCommands::CopyFace(int n, int source)

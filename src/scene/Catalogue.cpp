@@ -83,6 +83,9 @@ std::array<CoverModel, kCoverModelCount> buildCatalogue()
                  commonDefaults(1, 1, 500, 500, 233, -45, -12, -508, 88, -10, 0, 90, 0, 7, -90), 2};
     models[4].defaults[Slider::ModelParams0] = -143.0f;
     models[4].defaults[Slider::ModelParams0 + 1] = 47.0f;
+    models[4].modelActions = {
+        {QStringLiteral("lid angle"), QStringLiteral("1: opens and closes the lid (its angle in degrees, -180 to 0)")},
+        {QStringLiteral("disc position"), QStringLiteral("2: slides the disc out of the case")}};
 
     models[5] = {5, QStringLiteral("Special Report"), frontAndSpine(350, 20, 5.0f, coverFront, coverSpine),
                  {QStringLiteral("bookcover-2.x"), QStringLiteral("specialreport.x")}, pages,
@@ -111,6 +114,11 @@ std::array<CoverModel, kCoverModelCount> buildCatalogue()
     const float bookDefaults[5] = {4, 20, 30, 25, 40};
     for (int i = 0; i < 5; ++i)
         models[8].defaults[Slider::ModelParams0 + i] = bookDefaults[i];
+    models[8].modelActions = {{QStringLiteral("number of books"), QStringLiteral("1: how many books the box holds (1 to 4)")}};
+    for (int book = 1; book <= 4; ++book) {
+        models[8].modelActions.push_back({QStringLiteral("position of book %1").arg(book),
+                                          QStringLiteral("%1: slides book %2 out of the box").arg(book + 1).arg(book)});
+    }
 
     return models;
 }

@@ -42,6 +42,13 @@ struct CoverFace {
     QString heightText() const { return QString::number(recommendedHeight); }
 };
 
+// What one of the model action sliders ("1" to "5") moves on a model: a short name for
+// the reset button's tip ("lid angle") and a tip for the slider itself.
+struct ModelAction {
+    QString name;
+    QString tip;
+};
+
 struct CoverModel {
     int id = 0;
     QString caption;
@@ -55,6 +62,8 @@ struct CoverModel {
     std::array<std::optional<float>, kSliderCount> defaults{};
     // Which of the parameter sliders 19..23 the model uses (0, 2 or 5 of them).
     int parameterSliderCount = 0;
+    // What those sliders move, one entry per slider used.
+    std::vector<ModelAction> modelActions;
 };
 
 const std::array<CoverModel, kCoverModelCount> &coverModels();

@@ -17,15 +17,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <cerrno>
 
@@ -290,4 +294,88 @@ TEST_F(FaceCommandsTest, HistoryKeysStepWhileTheFacePanelOrThe3DViewHasTheFocus)
     EXPECT_GT(back.red(), 200);
     EXPECT_LT(back.blue(), 60);
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(FaceCommandsTest, DoubleClickOrEnterOnAnEmptyFaceLoadsIntoThatFace)
+{
+    ASSERT_GE(faces->count(), 2);
+    prompts.fileAnswers.push_back({true, writePicture(QStringLiteral("Spine.jpeg"), Qt::red), 1});
+    // A user's double-click begins with a click, which selects the face.
+    QWidget *spine = window->findChild<QWidget *>(QStringLiteral("Img_Face_2"));
+    QTest::mouseClick(spine, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(spine, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(prompts.fileRequests.size(), 1);
+    EXPECT_EQ(prompts.fileRequests[0].title, QStringLiteral("Open"));
+    EXPECT_EQ(faces->GetFaceImage(2).size(), QSize(40, 50));
+    EXPECT_TRUE(faces->GetFaceImage(1).isNull());
+    EXPECT_EQ(window->pictureNames()[2], QStringLiteral("Face2.jpeg"));
+    EXPECT_NE(faceTexture(2), 0u);
+    EXPECT_EQ(window->history().HistoryPosition(), 2);
+
+    // A face with a picture is for the image editor: no dialog.
+    QTest::mouseDClick(spine, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(faces->GetSelFace(), 2);
+    QTest::keyClick(faces, Qt::Key_Return);
+    EXPECT_EQ(prompts.fileRequests.size(), 1);
+
+    // Enter on the empty face 1, reached with the arrow key; a cancelled dialog changes nothing.
+    QTest::keyClick(faces, Qt::Key_Left);
+    ASSERT_EQ(faces->GetSelFace(), 1);
+    prompts.fileAnswers.push_back({false, QString(), 1});
+    QTest::keyClick(faces, Qt::Key_Return);
+    EXPECT_EQ(prompts.fileRequests.size(), 2);
+    EXPECT_TRUE(faces->GetFaceImage(1).isNull());
+    EXPECT_EQ(window->history().HistoryPosition(), 2);
+}
+
+TEST_F(FaceCommandsTest, AFileDroppedFromAFileManagerLoadsIntoTheFaceUnderIt)
+{
+    QMimeData drop;
+    drop.setUrls({QUrl::fromLocalFile(writePicture(QStringLiteral("Back.JPG"), Qt::blue))});
+    auto dropOnFace = [&](int n) {
+        QWidget *tile = window->findChild<QWidget *>(QStringLiteral("Pic_Face_%1").arg(n));
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &drop, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tile, &enter);
+        QDropEvent dropped(QPointF(50, 50), Qt::CopyAction, &drop, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tile, &dropped);
+        return enter.isAccepted() && dropped.isAccepted();
+    };
+    EXPECT_TRUE(dropOnFace(2));
+    EXPECT_GT(faces->GetFaceImage(2).pixelColor(20, 25).blue(), 200);
+    EXPECT_EQ(window->pictureNames()[2], QStringLiteral("Face2.JPG"));
+    EXPECT_TRUE(workTexture(2));
+    EXPECT_NE(faceTexture(2), 0u);
+    EXPECT_EQ(faces->GetSelFace(), 1);
+    EXPECT_EQ(window->history().HistoryPosition(), 2);
+    EXPECT_TRUE(prompts.fileRequests.isEmpty());
+
+    // A file that is no picture leaves the face as it was and says which file.
+    const QString notes = root.filePath(QStringLiteral("notes.png"));
+    ASSERT_TRUE(writeFileAtomically(notes, "not a picture", Durability::Temporary));
+    drop.setUrls({QUrl::fromLocalFile(notes)});
+    EXPECT_TRUE(dropOnFace(2));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("notes.png")));
+    EXPECT_GT(faces->GetFaceImage(2).pixelColor(20, 25).blue(), 200);
+    EXPECT_EQ(window->history().HistoryPosition(), 2);
+}
+
+TEST_F(FaceCommandsTest, DeleteClearsTheSelectedFaceAsAStepAndTheMenuKeyOpensTheFaceMenu)
+{
+    loadIntoSelectedFace(writePicture(QStringLiteral("front.png"), Qt::red));
+    ASSERT_EQ(window->history().HistoryPosition(), 2);
+    QTest::keyClick(faces, Qt::Key_Delete);
+    EXPECT_TRUE(faces->GetFaceImage(1).isNull());
+    EXPECT_FALSE(workTexture(1));
+    EXPECT_EQ(faceTexture(1), 0u);
+    EXPECT_EQ(window->history().HistoryPosition(), 3);
+    click("Cmd_TemplateUndo");
+    EXPECT_FALSE(faces->GetFaceImage(1).isNull());
+
+    QMenu &menu = window->faceCommands().faceMenu();
+    ASSERT_FALSE(menu.isVisible());
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0), faces->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(faces, &menuKey);
+    EXPECT_TRUE(menu.isVisible());
+    menu.close();
 }

@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <sys/stat.h>
 
@@ -461,4 +462,99 @@ TEST_F(Panel3DTest, TheToggleCaptionFollowsWhatIsOnScreen)
     toggle->click();
     EXPECT_TRUE(viewWindow()->isVisible());
     EXPECT_EQ(toggle->text(), FacePanel::kBackTo2DCaption);
+}
+
+TEST_F(Panel3DTest, TypedScaleValuesScaleUniformlyAndTheNextDragStartsFromThem)
+{
+    open3DView();
+    for (int i : {0, 1, 2}) {
+        slider(i)->setValue(1.0f);
+        slider(i)->setLastValue(1.0f);
+        window->panel().ApplySlider(i);
+    }
+    typeInto(numberBox(0), QStringLiteral("1.5"));
+    EXPECT_FLOAT_EQ(scene().ScaleX, 1.5f);
+    EXPECT_FLOAT_EQ(scene().ScaleY, 1.5f);
+    EXPECT_FLOAT_EQ(scene().ScaleZ, 1.5f);
+    EXPECT_EQ(numberBox(1)->text(), QStringLiteral("1.5"));
+
+    // A right click on X's track jumps X; Y and Z follow from 1.5, not from 1.
+    SliderWidget *x = slider(0);
+    const QPoint at(int(x->slider().pixelOf(1.2f)), x->height() / 2);
+    QTest::mouseClick(x, Qt::RightButton, {}, at);
+    const float jumped = scene().ScaleX;
+    EXPECT_NEAR(jumped, 1.2f, 0.02f);
+    EXPECT_FLOAT_EQ(scene().ScaleY, jumped);
+    EXPECT_FLOAT_EQ(scene().ScaleZ, jumped);
+
+    // A typed value that would take another axis out of its range is refused whole.
+    typeInto(numberBox(1), QStringLiteral("0.06")); // X and Z would need 0.06, below 0.1
+    EXPECT_FLOAT_EQ(scene().ScaleY, jumped);
+    EXPECT_EQ(numberBox(1)->text(), QString::number(double(jumped), 'g', 7));
+    EXPECT_FLOAT_EQ(scene().ScaleX, jumped);
+}
+
+TEST_F(Panel3DTest, KeysAndTheWheelMoveAFocusedSliderAndItsNumberBox)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    open3DView();
+    SliderWidget *light = slider(3); // steps 5 / 1
+    light->setFocus();
+    ASSERT_TRUE(light->hasFocus());
+    const float start = scene().LightX;
+    QTest::keyClick(light, Qt::Key_Right);
+    EXPECT_EQ(scene().LightX, start + 1);
+    QTest::keyClick(light, Qt::Key_PageDown);
+    EXPECT_EQ(scene().LightX, start - 4);
+    QWheelEvent notch(QPointF(5, 5), light->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(light, &notch);
+    EXPECT_EQ(scene().LightX, start + 1);
+    EXPECT_EQ(numberBox(3)->text(), QString::number(double(scene().LightX), 'g', 7));
+
+    // With uniform scaling the keys move all three scale sliders.
+    const float y = scene().ScaleY / scene().ScaleX;
+    slider(0)->setFocus();
+    QTest::keyClick(slider(0), Qt::Key_PageUp);
+    QTest::keyClick(slider(0), Qt::Key_PageUp);
+    EXPECT_NEAR(scene().ScaleY / scene().ScaleX, y, 1e-5);
+    EXPECT_EQ(numberBox(1)->text(), QString::number(double(scene().ScaleY), 'g', 7));
+}
+
+TEST_F(Panel3DTest, ResetButtonsKeepTheirCaptionsAndModelActionsSayWhatTheyMove)
+{
+    auto reset = [&](int i) { return find<QPushButton>(QStringLiteral("Cmd_Center_%1").arg(i)); };
+    EXPECT_EQ(reset(0)->text(), QStringLiteral("X Axis"));
+    EXPECT_EQ(reset(0)->toolTip(), QStringLiteral("Reset the X scaling to its default value."));
+    EXPECT_EQ(reset(9)->toolTip(), QStringLiteral("Reset the camera zoom to its default value."));
+    QStringList tips;
+    for (int i = 0; i < 25; ++i) {
+        if (auto *button = window->findChild<QPushButton *>(QStringLiteral("Cmd_Center_%1").arg(i))) {
+            EXPECT_TRUE(button->toolTip().startsWith(QStringLiteral("Reset the "))) << i;
+            tips << button->toolTip();
+        }
+    }
+    tips.removeDuplicates();
+    EXPECT_EQ(tips.size(), 23); // every button says what it resets
+
+    const struct {
+        int model, slider;
+        const char *caption, *resetNames, *tipNames;
+    } actions[] = {
+        {4, 19, "1", "lid angle", "lid"},
+        {4, 20, "2", "disc", "disc"},
+        {8, 19, "1", "number of books", "books"},
+        {8, 20, "2", "book 1", "book 1"},
+        {8, 23, "5", "book 4", "book 4"},
+    };
+    for (const auto &a : actions) {
+        chooseModel(a.model);
+        EXPECT_EQ(reset(a.slider)->text(), QString::fromLatin1(a.caption));
+        EXPECT_TRUE(reset(a.slider)->toolTip().contains(QString::fromLatin1(a.resetNames)))
+            << reset(a.slider)->toolTip().toStdString();
+        EXPECT_TRUE(slider(a.slider)->toolTip().contains(QString::fromLatin1(a.tipNames)))
+            << slider(a.slider)->toolTip().toStdString();
+        EXPECT_EQ(numberBox(a.slider)->toolTip(), slider(a.slider)->toolTip());
+    }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFontInfo>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <QWheelEvent>
 
 #include <memory>
 #include <vector>
@@ -443,4 +446,112 @@ TEST_F(FaceManagerTest, MousePointerIsAppliedAndPersisted)
     EXPECT_FALSE(restored->testAttribute(Qt::WA_SetCursor));
     restored->WriteProperties(bag); // the default is not stored
     EXPECT_FALSE(bag.contains(QStringLiteral("MousePointer")));
+}
+
+TEST_F(FaceManagerTest, KeysMoveTheSelectionLikeClicksAndAskForTheSelectedFacesCommands)
+{
+    addFaces(11);
+    m_faces.RemoveItem(3); // a gap the keys step over
+    click(2);
+    EXPECT_EQ(m_faces.window()->focusWidget(), &m_faces) << "a click on a face gives the list the keys";
+    EXPECT_EQ(m_faces.focusPolicy(), Qt::StrongFocus);
+
+    std::vector<std::pair<int, int>> selects;
+    QObject::connect(&m_faces, &FaceManager::FaceSelect, [&](int index, int old) { selects.emplace_back(index, old); });
+    QSignalSpy edits(&m_faces, &FaceManager::FaceDblClick);
+    QSignalSpy clears(&m_faces, &FaceManager::FaceClearRequested);
+    QSignalSpy menus(&m_faces, &FaceManager::FaceMenuRequested);
+
+    QTest::keyClick(&m_faces, Qt::Key_Right);
+    EXPECT_EQ(m_faces.GetSelFace(), 4);
+    QTest::keyClick(&m_faces, Qt::Key_Up);
+    EXPECT_EQ(m_faces.GetSelFace(), 2);
+    QTest::keyClick(&m_faces, Qt::Key_End);
+    EXPECT_EQ(m_faces.GetSelFace(), 11);
+    EXPECT_EQ(frame()->x(), 115 * 10 + 12 - 3);
+    // The strip shows face 11 and its frame at the control's right edge.
+    EXPECT_EQ(scrollBar()->value(), 115 * 10 + 12 + 100 + 12 - 220);
+    QTest::keyClick(&m_faces, Qt::Key_Right); // already the last
+    QTest::keyClick(&m_faces, Qt::Key_Home);
+    EXPECT_EQ(m_faces.GetSelFace(), 1);
+    EXPECT_EQ(scrollBar()->value(), 0);
+    QTest::keyClick(&m_faces, Qt::Key_Left); // already the first
+    EXPECT_EQ(selects, (std::vector<std::pair<int, int>>{{4, 2}, {2, 4}, {11, 2}, {1, 11}}));
+
+    QTest::keyClick(&m_faces, Qt::Key_Down);
+    QTest::keyClick(&m_faces, Qt::Key_Return);
+    QTest::keyClick(&m_faces, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(&m_faces, Qt::Key_Delete);
+    QTest::keyClick(&m_faces, Qt::Key_Delete, Qt::ControlModifier); // not ours
+    ASSERT_EQ(edits.count(), 2);
+    EXPECT_EQ(edits.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(edits.at(1).at(0).toInt(), 2);
+    ASSERT_EQ(clears.count(), 1);
+    EXPECT_EQ(clears.at(0).at(0).toInt(), 2);
+
+    // The menu key arrives as a keyboard context menu event; the right button has its own
+    // way (FaceMouseUp) and must not open the menu twice.
+    QContextMenuEvent mouseMenu(QContextMenuEvent::Mouse, QPoint(30, 30), m_faces.mapToGlobal(QPoint(30, 30)));
+    QApplication::sendEvent(&m_faces, &mouseMenu);
+    EXPECT_EQ(menus.count(), 0);
+    QContextMenuEvent keyMenu(QContextMenuEvent::Keyboard, QPoint(0, 0), m_faces.mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(&m_faces, &keyMenu);
+    ASSERT_EQ(menus.count(), 1);
+    EXPECT_EQ(menus.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(menus.at(0).at(1).toPoint(), tile(2)->mapToGlobal(QPoint(50, 50)));
+}
+
+TEST_F(FaceManagerTest, TheWheelScrollsTheStripAFacePerNotchAndLetsGoAtTheEnds)
+{
+    addFaces(11); // range 0..1100
+    // The window system's wheel events rise from a tile to the control; sent events do
+    // not, so they go to the control itself.
+    auto wheel = [&](QWidget *over, QPoint turn) {
+        QWheelEvent event(QPointF(20, 20), over->mapToGlobal(QPointF(20, 20)), QPoint(), turn, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &event);
+        return event.isAccepted();
+    };
+    auto *strip = part(QStringLiteral("Pic_Strip"));
+
+    EXPECT_FALSE(wheel(&m_faces, QPoint(0, 120))) << "at the start the panel around may scroll instead";
+    EXPECT_EQ(scrollBar()->value(), 0);
+    EXPECT_TRUE(wheel(&m_faces, QPoint(0, -120)));
+    EXPECT_EQ(scrollBar()->value(), 120);
+    EXPECT_EQ(strip->x(), -120);
+    EXPECT_TRUE(wheel(&m_faces, QPoint(-120, 0))); // a sideways wheel the same way
+    EXPECT_EQ(scrollBar()->value(), 240);
+    // A fine wheel: two half notches make one.
+    wheel(&m_faces, QPoint(0, -60));
+    wheel(&m_faces, QPoint(0, -60));
+    EXPECT_EQ(scrollBar()->value(), 360);
+    for (int i = 0; i < 10; ++i)
+        wheel(&m_faces, QPoint(0, -120));
+    EXPECT_EQ(scrollBar()->value(), 1100);
+    EXPECT_FALSE(wheel(&m_faces, QPoint(0, -120)));
+}
+
+TEST_F(FaceManagerTest, FilesDroppedFromAFileManagerAreOfferedForThatFace)
+{
+    addFaces(3);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("cover.png"));
+    QSignalSpy files(&m_faces, &FaceManager::FaceFileDropped);
+    QSignalSpy copies(&m_faces, &FaceManager::FaceDragDrop);
+
+    QMimeData fromFileManager;
+    fromFileManager.setUrls({QUrl(QStringLiteral("https://example.org/a.png")), QUrl::fromLocalFile(folder.path()),
+                             QUrl::fromLocalFile(file), QUrl::fromLocalFile(folder.filePath(QStringLiteral("b.png")))});
+    EXPECT_TRUE(dropOn(tile(3), &fromFileManager));
+    ASSERT_EQ(files.count(), 1);
+    EXPECT_EQ(files.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(files.at(0).at(1).toString(), file); // the first local file, not a folder
+    EXPECT_EQ(m_faces.GetSelFace(), 1);
+    EXPECT_EQ(copies.count(), 0);
+    EXPECT_TRUE(m_faces.GetFaceImage(3).isNull()) << "reading the file is the commands' job";
+
+    QMimeData nothingToShow;
+    nothingToShow.setUrls({QUrl(QStringLiteral("https://example.org/a.png")), QUrl::fromLocalFile(folder.path())});
+    EXPECT_FALSE(dropOn(picture(2), &nothingToShow));
+    EXPECT_EQ(files.count(), 1);
 }

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QSignalSpy>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -132,4 +135,87 @@ TEST_F(SliderWidgetTest, DrawsTheThumbInThePaletteButtonColourAtTheValue)
     EXPECT_EQ(track.red(), track.blue());
     EXPECT_GT(track.red(), 150);
     EXPECT_EQ(shot.pixelColor(100, 1).rgb(), pal.color(QPalette::Window).rgb());
+}
+
+TEST_F(SliderWidgetTest, AButtonHeldStillStopsPollingOnceTheThumbHasArrived)
+{
+    m_slider->setPollInterval(1);
+    // Left beside the thumb: steps of 5 towards x = 100 until the thumb is caught, then
+    // it is dragged to the pointer, and the polls stop though the button is still held.
+    QTest::mousePress(m_slider, Qt::LeftButton, {}, QPoint(100, 8));
+    EXPECT_TRUE(m_slider->isPolling());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_slider->isPolling(); }, 5000));
+    EXPECT_EQ(m_slider->heldButton(), 1);
+    EXPECT_TRUE(m_slider->slider().isDragging());
+    EXPECT_FLOAT_EQ(m_slider->value(), m_slider->slider().valueAt(100));
+
+    // A move is polled at once, without waking the timer for a still pointer.
+    QSignalSpy edited(m_slider, &SliderWidget::valueEdited);
+    QMouseEvent move(QEvent::MouseMove, QPointF(38.5, 8), m_slider->mapToGlobal(QPointF(38.5, 8)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_slider, &move);
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_FLOAT_EQ(m_slider->value(), 140);
+    EXPECT_FALSE(m_slider->isPolling());
+    QTest::mouseRelease(m_slider, Qt::LeftButton, {}, QPoint(38, 8));
+
+    // Fine adjustment nudges towards the pointer and stops once past it, instead of
+    // swinging around it for as long as the button is held.
+    m_slider->setValue(260); // pixel 77
+    QTest::mousePress(m_slider, Qt::RightButton, {}, QPoint(81, 8));
+    ASSERT_TRUE(m_slider->slider().isFineAdjusting());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_slider->isPolling(); }, 5000));
+    EXPECT_GE(m_slider->slider().pixelOf(m_slider->value()), 81.0f);
+    EXPECT_LT(m_slider->value() - m_slider->slider().valueAt(81), 1.0f + 1e-3f);
+    QTest::mouseRelease(m_slider, Qt::RightButton, {}, QPoint(81, 8));
+}
+
+TEST_F(SliderWidgetTest, KeysAndTheWheelStepAFocusedSliderBySmallAndLargeChanges)
+{
+    m_panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_panel));
+    m_slider->setValue(260);
+    QSignalSpy edited(m_slider, &SliderWidget::valueEdited);
+    QSignalSpy finished(m_slider, &SliderWidget::editFinished);
+
+    auto wheel = [&](QPoint turn, Qt::KeyboardModifiers mods = {}) {
+        QWheelEvent event(QPointF(20, 8), m_slider->mapToGlobal(QPointF(20, 8)), QPoint(), turn, Qt::NoButton, mods,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_slider, &event);
+        return event.isAccepted();
+    };
+    // Without the focus the wheel is the panel's, to scroll its column.
+    auto *other = new QLineEdit(&m_panel); // owned by the panel
+    other->setGeometry(0, 20, 100, 20);
+    other->show();
+    other->setFocus();
+    ASSERT_FALSE(m_slider->hasFocus());
+    EXPECT_FALSE(wheel(QPoint(0, 120)));
+    EXPECT_EQ(m_slider->value(), 260);
+
+    m_slider->setFocus();
+    ASSERT_TRUE(m_slider->hasFocus());
+    const struct {
+        int key;
+        float expected;
+    } keys[] = {{Qt::Key_Right, 261}, {Qt::Key_Up, 262},       {Qt::Key_Left, 261}, {Qt::Key_Down, 260},
+                {Qt::Key_PageUp, 265}, {Qt::Key_PageDown, 260}, {Qt::Key_End, 500},  {Qt::Key_Right, 500},
+                {Qt::Key_Home, 20}};
+    for (const auto &k : keys) {
+        QTest::keyClick(m_slider, Qt::Key(k.key));
+        EXPECT_EQ(m_slider->value(), k.expected) << QKeySequence(k.key).toString().toStdString();
+    }
+    EXPECT_EQ(edited.count(), 8); // Right at the top end changed nothing
+    EXPECT_EQ(finished.count(), 8);
+    EXPECT_FLOAT_EQ(edited.last().at(0).toFloat(), 20);
+
+    EXPECT_TRUE(wheel(QPoint(0, 240))); // two notches up: two large steps
+    EXPECT_EQ(m_slider->value(), 30);
+    EXPECT_TRUE(wheel(QPoint(0, -120), Qt::ShiftModifier)); // fine: one small step
+    EXPECT_EQ(m_slider->value(), 29);
+    wheel(QPoint(0, 60)); // half a notch waits for the other half
+    EXPECT_EQ(m_slider->value(), 29);
+    wheel(QPoint(0, 60));
+    EXPECT_EQ(m_slider->value(), 34);
+    EXPECT_EQ(edited.count(), 11);
 }

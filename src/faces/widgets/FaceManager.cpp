@@ -5,17 +5,25 @@
 #include "faces/widgets/MousePointer.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QUrl>
 #include <QUuid>
+#include <QWheelEvent>
 
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <limits>
 
 const char *const FaceManager::FaceMimeType = "application/x-vantrel-face";
@@ -83,10 +91,12 @@ int shiftState(Qt::KeyboardModifiers modifiers)
 }
 
 // The selection mark: a 5-pixel dark blue outline. It lies under the tiles, so only the
-// ring around the selected tile shows, and it lets the mouse through.
+// ring around the selected tile shows, and it lets the mouse through. While the face list
+// has the keyboard focus a dotted line runs inside the ring, so the user sees where the
+// keys go.
 class SelectionFrame : public QWidget {
 public:
-    explicit SelectionFrame(QWidget *parent) : QWidget(parent)
+    SelectionFrame(QWidget *parent, const QWidget &control) : QWidget(parent), m_control(control)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -101,7 +111,14 @@ protected:
         painter.fillRect(0, height() - b, width(), b, blue);
         painter.fillRect(0, 0, b, height(), blue);
         painter.fillRect(width() - b, 0, b, height(), blue);
+        if (m_control.hasFocus()) {
+            painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+            painter.drawRect(QRectF(b / 2.0, b / 2.0, width() - b, height() - b));
+        }
     }
+
+private:
+    const QWidget &m_control;
 };
 
 } // namespace
@@ -125,7 +142,7 @@ FaceManager::FaceManager(QWidget *parent)
     m_strip->setObjectName(QStringLiteral("Pic_Strip"));
     m_strip->move(StripOffset, StripOffset);
 
-    m_frame = new SelectionFrame(m_strip);
+    m_frame = new SelectionFrame(m_strip, *this);
     m_frame->setObjectName(QStringLiteral("Shp_Select"));
     m_frame->setGeometry(TileFirstLeft - 3, FrameTop, FrameSize, FrameSize);
     m_frame->hide();
@@ -136,6 +153,7 @@ FaceManager::FaceManager(QWidget *parent)
     // valueChanged also follows the thumb while it is dragged (tracking is on).
     connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) { m_strip->move(-value, m_strip->y()); });
 
+    setFocusPolicy(Qt::StrongFocus);
     layoutParts();
 }
 
@@ -447,6 +465,131 @@ int FaceManager::droppedFace(const QMimeData *data) const
     return ok && face(index) ? index : 0;
 }
 
+QString FaceManager::droppedFile(const QMimeData *data)
+{
+    // A file manager offers its files as a list of file:// addresses; folders and remote
+    // addresses are nothing a face can show.
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (!QFileInfo(path).isDir())
+            return path;
+    }
+    return {};
+}
+
+int FaceManager::neighbourFace(int from, int step) const
+{
+    if (step > 0) {
+        const auto next = m_faces.upper_bound(from);
+        return next == m_faces.end() ? 0 : next->first;
+    }
+    const auto at = m_faces.lower_bound(from);
+    return at == m_faces.begin() ? 0 : std::prev(at)->first;
+}
+
+void FaceManager::scrollToFace(int index)
+{
+    // The tile with the margin the first tile has, so its frame shows too.
+    const int left = tileLeft(index) - TileFirstLeft;
+    const int right = tileLeft(index) + TileSize + TileFirstLeft;
+    if (left < m_scroll->value())
+        m_scroll->setValue(left);
+    else if (right > m_scroll->value() + width())
+        m_scroll->setValue(right - width());
+}
+
+void FaceManager::keyPressEvent(QKeyEvent *event)
+{
+    const int s = m_selected;
+    if (!face(s) || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    int target = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        target = neighbourFace(s, -1);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        target = neighbourFace(s, 1);
+        break;
+    case Qt::Key_Home:
+        target = neighbourFace(0, 1);
+        break;
+    case Qt::Key_End:
+        target = count();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        emit FaceDblClick(s);
+        return;
+    case Qt::Key_Delete:
+        event->accept();
+        emit FaceClearRequested(s);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // At either end the key does nothing, rather than moving the focus or the panel.
+    event->accept();
+    if (target > 0 && target != s) {
+        selectFace(target);
+        scrollToFace(target);
+    }
+}
+
+void FaceManager::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The right button has its own way there (FaceMouseUp); this is the menu key, which
+    // the platform sends to the widget with the focus.
+    const Face *f = face(m_selected);
+    if (event->reason() != QContextMenuEvent::Keyboard || !f) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    scrollToFace(m_selected);
+    emit FaceMenuRequested(m_selected, f->tile->mapToGlobal(QPoint(TileSize / 2, TileSize / 2)));
+}
+
+void FaceManager::wheelEvent(QWheelEvent *event)
+{
+    // One notch (120) moves the strip by one face; finer wheels and touch pads move it
+    // by as much of a face as they turned. Either direction of the wheel scrolls.
+    const QPoint turn = event->angleDelta();
+    const int delta = std::abs(turn.x()) > std::abs(turn.y()) ? turn.x() : turn.y();
+    m_wheelRest += delta * StripWidthPerFace;
+    const int pixels = m_wheelRest / 120;
+    m_wheelRest -= pixels * 120;
+    const int before = m_scroll->value();
+    m_scroll->setValue(before - pixels);
+    // A strip that cannot go further lets the panel around it scroll instead.
+    if (m_scroll->value() != before || (pixels == 0 && m_scroll->maximum() > 0))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void FaceManager::focusInEvent(QFocusEvent *event)
+{
+    m_frame->update();
+    QWidget::focusInEvent(event);
+}
+
+void FaceManager::focusOutEvent(QFocusEvent *event)
+{
+    m_frame->update();
+    QWidget::focusOutEvent(event);
+}
+
 int FaceManager::faceOf(QObject *object) const
 {
     return object ? object->property(kFaceProperty).toInt() : 0;
@@ -465,6 +608,7 @@ bool FaceManager::handleFaceEvent(int index, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
+        setFocus(Qt::MouseFocusReason);
         if (mouse->button() == Qt::LeftButton) {
             m_pressFace = index;
             m_pressPos = mouse->globalPosition().toPoint();
@@ -496,7 +640,7 @@ bool FaceManager::handleFaceEvent(int index, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (droppedFace(drag->mimeData()) > 0) {
+        if (droppedFace(drag->mimeData()) > 0 || !droppedFile(drag->mimeData()).isEmpty()) {
             drag->setDropAction(Qt::CopyAction);
             drag->accept();
         } else {
@@ -508,7 +652,14 @@ bool FaceManager::handleFaceEvent(int index, QEvent *event)
         auto *drop = static_cast<QDropEvent *>(event);
         const int source = droppedFace(drop->mimeData());
         if (source == 0) {
-            drop->ignore();
+            const QString path = droppedFile(drop->mimeData());
+            if (path.isEmpty()) {
+                drop->ignore();
+                return true;
+            }
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            emit FaceFileDropped(index, path);
             return true;
         }
         drop->setDropAction(Qt::CopyAction);

@@ -34,6 +34,12 @@ class QScrollBar;
 // "Lbl_Caption_n", "Lbl_Width_n" and "Lbl_Height_n".
 //
 // The signals carry the arguments the program's events carry, by value.
+//
+// Keyboard: the control takes focus (a click on a face gives it), and the selected face
+// is then the one the keys work on: Left/Up and Right/Down select the previous and next
+// face as a click would (FaceSelect first), Home and End the first and last; Enter asks
+// to edit it (FaceDblClick), Delete to clear it (FaceClearRequested), and the menu key
+// asks for the face menu (FaceMenuRequested). The wheel scrolls the strip.
 class FaceManager : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("ClassId", "Orvane.FaceManager")
@@ -118,12 +124,26 @@ signals:
     // Button: 1 left, 2 right, 4 middle. Shift: 1 Shift, 2 Ctrl, 4 Alt. X, Y: pixels in
     // the tile or picture box under the mouse.
     void FaceMouseUp(int Index, int Button, int Shift, float X, float Y);
-    // A face's tile or picture was double-clicked.
+    // A face's tile or picture was double-clicked, or Enter was pressed on the selected
+    // face.
     void FaceDblClick(int Index);
+    // Files were dropped from another program (a file manager) on face Index; Path is the
+    // first local file among them. The control does not read it.
+    void FaceFileDropped(int Index, const QString &Path);
+    // Delete was pressed on the selected face Index.
+    void FaceClearRequested(int Index);
+    // The menu key was pressed on the selected face Index; At is the global position
+    // the face menu should open at (the face's tile).
+    void FaceMenuRequested(int Index, QPoint At);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     // What a drag of face `index` offers, as startFaceDrag receives it.
     std::unique_ptr<QMimeData> faceDragData(int index) const;
     // Runs the drag of face `index` until it is dropped or cancelled (the platform's
@@ -143,6 +163,11 @@ private:
     void updateScrollBar();
     void layoutParts();
     int droppedFace(const QMimeData *data) const;
+    static QString droppedFile(const QMimeData *data);
+    // The face after (step 1) or before (step -1) face `from`, skipping gaps; 0 if none.
+    int neighbourFace(int from, int step) const;
+    // Scrolls the strip just far enough to show the whole tile of face `index`.
+    void scrollToFace(int index);
     bool handleFaceEvent(int index, QEvent *event);
 
     // The fixed parts belong to the control as Qt children; the faces' parts are
@@ -161,4 +186,5 @@ private:
     QString m_id;                     // tells our own drags from anybody else's
     QPoint m_pressPos;                // where the left button went down on a face
     int m_pressFace = 0;              // the face it went down on, 0 when none
+    int m_wheelRest = 0;              // wheel turn not yet worth a pixel of scrolling
 };

@@ -1,35 +1,37 @@
 #include "scene/panel/PanelSliders.h"
 
+#include "scene/Catalogue.h"
+
 #include <cmath>
 
 const std::array<PanelSliderSpec, 25> &panelSliderSpecs()
 {
     static const std::array<PanelSliderSpec, 25> specs = {{
-        {"Scaling", "X Axis", 0.01f, 0.0005f},
-        {"Scaling", "Y Axis", 0.01f, 0.0005f},
-        {"Scaling", "Z Axis", 0.01f, 0.0005f},
-        {"Lighting", "X Axis", 5, 1},
-        {"Lighting", "Y Axis", 5, 1},
-        {"Lighting", "Z Axis", 5, 1},
-        {"Lighting", "Bright", 0.001f, 0.0001f},
-        {"Camera position", "X Axis", 5, 1},
-        {"Camera position", "Y Axis", 5, 1},
-        {"Camera position", "Zoom", 5, 1},
-        {"Camera rotation", "X Axis", 0.5f, 0.1f},
-        {"Camera rotation", "Y Axis", 0.5f, 0.1f},
-        {"Camera rotation", "Z Axis", 0.5f, 0.1f},
-        {"Shadows", "Strength", 0.5f, 0.1f},
-        {"Optimize and create final picture", "", 0.5f, 0.1f},
-        {"Floor", "", 0.5f, 0.1f},
-        {"Model rotation", "X Axis", 0.5f, 0.1f},
-        {"Model rotation", "Y Axis", 0.5f, 0.1f},
-        {"Model rotation", "Z Axis", 0.5f, 0.1f},
-        {"Model actions", "1", 0.5f, 0.1f},
-        {"Model actions", "2", 0.5f, 0.1f},
-        {"Model actions", "3", 0.5f, 0.1f},
-        {"Model actions", "4", 0.5f, 0.1f},
-        {"Model actions", "5", 0.5f, 0.1f},
-        {"Shadows", "Smooth", 0.5f, 0.1f},
+        {"Scaling", "X Axis", 0.01f, 0.0005f, "X scaling"},
+        {"Scaling", "Y Axis", 0.01f, 0.0005f, "Y scaling"},
+        {"Scaling", "Z Axis", 0.01f, 0.0005f, "Z scaling"},
+        {"Lighting", "X Axis", 5, 1, "light's X position"},
+        {"Lighting", "Y Axis", 5, 1, "light's Y position"},
+        {"Lighting", "Z Axis", 5, 1, "light's Z position"},
+        {"Lighting", "Bright", 0.001f, 0.0001f, "light's brightness"},
+        {"Camera position", "X Axis", 5, 1, "camera's X position"},
+        {"Camera position", "Y Axis", 5, 1, "camera's Y position"},
+        {"Camera position", "Zoom", 5, 1, "camera zoom"},
+        {"Camera rotation", "X Axis", 0.5f, 0.1f, "camera rotation about X"},
+        {"Camera rotation", "Y Axis", 0.5f, 0.1f, "camera rotation about Y"},
+        {"Camera rotation", "Z Axis", 0.5f, 0.1f, "camera rotation about Z"},
+        {"Shadows", "Strength", 0.5f, 0.1f, "shadow strength"},
+        {"Optimize and create final picture", "", 0.5f, 0.1f, "smoothing of the final picture"},
+        {"Floor", "", 0.5f, 0.1f, "reflection level"},
+        {"Model rotation", "X Axis", 0.5f, 0.1f, "model rotation about X"},
+        {"Model rotation", "Y Axis", 0.5f, 0.1f, "model rotation about Y"},
+        {"Model rotation", "Z Axis", 0.5f, 0.1f, "model rotation about Z"},
+        {"Model actions", "1", 0.5f, 0.1f, "model action 1"},
+        {"Model actions", "2", 0.5f, 0.1f, "model action 2"},
+        {"Model actions", "3", 0.5f, 0.1f, "model action 3"},
+        {"Model actions", "4", 0.5f, 0.1f, "model action 4"},
+        {"Model actions", "5", 0.5f, 0.1f, "model action 5"},
+        {"Shadows", "Smooth", 0.5f, 0.1f, "shadow smoothness"},
     }};
     return specs;
 }
@@ -42,6 +44,33 @@ PanelSliderSpec panelSliderSpec(int slider, int model)
         spec.smallChange = 1;
     }
     return spec;
+}
+
+QString sliderSubject(int slider, int model)
+{
+    const int action = slider - Slider::ModelParams0;
+    if (action >= 0 && action < 5) {
+        const CoverModel *cover = findCoverModel(model);
+        if (cover && action < int(cover->modelActions.size()))
+            return cover->modelActions[size_t(action)].name;
+    }
+    return QString::fromUtf8(panelSliderSpecs().at(slider).what);
+}
+
+QString resetButtonTip(int slider, int model)
+{
+    return QStringLiteral("Reset the %1 to its default value.").arg(sliderSubject(slider, model));
+}
+
+QString sliderTip(int slider, int model)
+{
+    const int action = slider - Slider::ModelParams0;
+    if (action < 0 || action >= 5)
+        return {};
+    const CoverModel *cover = findCoverModel(model);
+    if (!cover || action >= int(cover->modelActions.size()))
+        return {};
+    return cover->modelActions[size_t(action)].tip;
 }
 
 int shownParameterSliders(int model)

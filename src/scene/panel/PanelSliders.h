@@ -12,6 +12,7 @@ struct PanelSliderSpec {
     const char *button; // reset button caption; empty: the slider has no reset button
     float largeChange;
     float smallChange;
+    const char *what;   // what the slider sets, for tips ("X scaling", "camera zoom")
 };
 
 const std::array<PanelSliderSpec, 25> &panelSliderSpecs();
@@ -19,6 +20,14 @@ const std::array<PanelSliderSpec, 25> &panelSliderSpecs();
 // Large/small steps of slider i for the given model (slider 19 of "Books in a box"
 // steps by whole books).
 PanelSliderSpec panelSliderSpec(int slider, int model);
+
+// What slider i sets for the given model, for its tips: the table's name, or for the
+// model action sliders 19..23 what the action moves on that model ("lid angle").
+QString sliderSubject(int slider, int model);
+// The reset button's tip: "Reset <what> to its default value."
+QString resetButtonTip(int slider, int model);
+// The slider's own tip: what it moves; empty for sliders whose group says it already.
+QString sliderTip(int slider, int model);
 
 // How many of the parameter sliders 19..23 the model shows: 2 for the CD, 5 for the box
 // set, none otherwise.

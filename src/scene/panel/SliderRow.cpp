@@ -17,12 +17,11 @@ SliderRow::SliderRow(int index, const QString &buttonCaption, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     if (!buttonCaption.isEmpty()) {
-        auto *reset = new QPushButton(buttonCaption, this);
-        reset->setObjectName(QStringLiteral("Cmd_Center_%1").arg(index));
-        reset->setToolTip(QStringLiteral("Reset to default value."));
-        reset->setFixedWidth(64);
-        connect(reset, &QPushButton::clicked, this, [this] { Q_EMIT resetClicked(m_index); });
-        layout->addWidget(reset);
+        m_reset = new QPushButton(buttonCaption, this);
+        m_reset->setObjectName(QStringLiteral("Cmd_Center_%1").arg(index));
+        m_reset->setFixedWidth(64);
+        connect(m_reset, &QPushButton::clicked, this, [this] { Q_EMIT resetClicked(m_index); });
+        layout->addWidget(m_reset);
     }
     m_slider->setObjectName(QStringLiteral("Pic_Slider_%1").arg(index));
     layout->addWidget(m_slider, 1);

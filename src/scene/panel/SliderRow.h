@@ -15,6 +15,8 @@ public:
 
     SliderWidget &slider() const { return *m_slider; }
     QLineEdit &numberBox() const { return *m_numberBox; }
+    // Null for the rows without a reset button.
+    QPushButton *resetButton() const { return m_reset; }
 
     // Shows text in the number box and selects it all.
     void showNumber(const QString &text);
@@ -31,4 +33,5 @@ private:
     int m_index;
     SliderWidget *m_slider;
     QLineEdit *m_numberBox;
+    QPushButton *m_reset = nullptr;
 };

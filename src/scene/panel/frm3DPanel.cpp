@@ -200,10 +200,11 @@ void frm3DPanel::addRow(QWidget *group, int index)
     connect(row, &SliderRow::resetClicked, this, [this](int i) {
         m_rows.at(i)->slider().resetToDefault();
         ApplySlider(i);
+        rememberScaleValues();
     });
     connect(row, &SliderRow::numberEntered, this, &frm3DPanel::onNumberEntered);
     connect(&row->slider(), &SliderWidget::valueEdited, this, [this, index](float) { SliderChanged(index); });
-    connect(&row->slider(), &SliderWidget::released, this, &frm3DPanel::onSliderReleased);
+    connect(&row->slider(), &SliderWidget::editFinished, this, &frm3DPanel::rememberScaleValues);
 }
 
 void frm3DPanel::InitializeControls()
@@ -238,6 +239,19 @@ void frm3DPanel::InitializeControls()
         m_rows.at(i)->setVisible(true);
     }
     findChild<QWidget *>(QStringLiteral("Frm_ModelActions"))->setVisible(shownParameterSliders(model) > 0);
+    showSliderTips(model);
+}
+
+void frm3DPanel::showSliderTips(int model)
+{
+    for (int i = 0; i < 25; ++i) {
+        SliderRow *row = m_rows.at(i);
+        if (QPushButton *reset = row->resetButton())
+            reset->setToolTip(resetButtonTip(i, model));
+        const QString tip = sliderTip(i, model);
+        row->slider().setToolTip(tip);
+        row->numberBox().setToolTip(tip);
+    }
 }
 
 void frm3DPanel::setSliderValue(int index, float value)
@@ -302,9 +316,8 @@ void frm3DPanel::SliderChanged(int index)
     ApplySlider(index);
 }
 
-void frm3DPanel::onSliderReleased()
+void frm3DPanel::rememberScaleValues()
 {
-    // The end of a drag makes the scale sliders' values the reference for uniform scaling.
     for (int j = 0; j <= Slider::ScaleZ; ++j) {
         SliderWidget &s = m_rows.at(j)->slider();
         s.setLastValue(s.value());
@@ -314,10 +327,16 @@ void frm3DPanel::onSliderReleased()
 void frm3DPanel::onNumberEntered(int index, const QString &text)
 {
     SliderRow *row = m_rows.at(index);
-    if (const auto typed = parseNumberBox(text))
+    if (const auto typed = parseNumberBox(text)) {
+        // A typed value is an edit like a drag: the other scale sliders follow it, and
+        // it becomes the reference for the next edit.
         row->slider().setValue(*typed);
+        SliderChanged(index);
+        rememberScaleValues();
+    } else {
+        ApplySlider(index);
+    }
     row->showNumber(numberBoxText(row->slider().value()));
-    ApplySlider(index);
 }
 
 void frm3DPanel::showLiveView()
@@ -447,6 +466,7 @@ void frm3DPanel::BitmapSettings()
     ApplySlider(Slider::ScaleY);
     setSliderValue(Slider::ScaleZ, w1 / depthDivisor(m_services.scene.settings().CurrentModel));
     ApplySlider(Slider::ScaleZ);
+    rememberScaleValues();
 }
 
 QSize frm3DPanel::sizeHint() const

@@ -81,7 +81,11 @@ private:
     void addRow(QWidget *group, int index);
     void setSliderValue(int index, float value);
     void onNumberEntered(int index, const QString &text);
-    void onSliderReleased();
+    // The scale sliders' values become the reference for uniform scaling: after every
+    // completed edit (a drag, a key, a typed value, a reset), so the next one starts from
+    // what is shown.
+    void rememberScaleValues();
+    void showSliderTips(int model);
     void pickColour(int which);
     void showColours();
     void loadFloorTexture();

@@ -6,10 +6,20 @@
 #include <QWidget>
 
 // The visible slider: draws a DrkSliderClass and feeds it the mouse. While a button is
-// held on it, a poll timer (1 ms by default) calls the slider's MouseDown and then
-// Scroll with the last mouse position, exactly as the 3D view panel's slider timer
-// does, and reports every change of value made that way through valueEdited. Values
-// set through the functions below are never reported: the owner already knows them.
+// held on it, each poll calls the slider's MouseDown and then Scroll with the last mouse
+// position, as the 3D view panel's slider timer does, and reports every change of value
+// made that way through valueEdited. Polls run when the button goes down and when the
+// mouse moves; between them a timer (10 ms by default) keeps polling only while the
+// thumb is still on its way to the pointer (stepping by LargeChange beside it, or
+// nudging by SmallChange while fine-adjusting). Once a poll leaves the value where it
+// was, or the thumb has passed the pointer, the timer stops: a button held still costs
+// nothing.
+//
+// With the keyboard focus, the arrow keys (Left/Down less, Right/Up more) step the
+// value by SmallChange, Page Up/Page Down by LargeChange, Home/End go to the ends, and
+// the wheel steps LargeChange a notch (SmallChange with Shift). Each such step is
+// reported through valueEdited and then editFinished. Values set through the functions
+// below are never reported: the owner already knows them.
 //
 // The owner names the widget (the panel uses "Pic_Slider_<n>").
 class SliderWidget : public QWidget {
@@ -38,12 +48,15 @@ public:
 
     // The mouse state the poll timer works from: button 1 left, 2 right, -1 none.
     int heldButton() const { return m_button; }
-    // Milliseconds between polls while a button is held.
+    // Milliseconds between polls while the thumb moves towards a still pointer.
     void setPollInterval(int ms) { m_poll.setInterval(ms); }
     // One poll step: MouseDown then Scroll with the held button and the last mouse
     // position, the sizing pointer while the right button fine-adjusts, and valueEdited
-    // when the value moved. Does nothing while no button is held.
+    // when the value moved. Starts the poll timer while the thumb is still on its way
+    // and stops it when it has arrived. Does nothing while no button is held.
     void poll();
+    // Whether the poll timer runs (the thumb is on its way to a still pointer).
+    bool isPolling() const { return m_poll.isActive(); }
 
     QSize sizeHint() const override;
 
@@ -54,6 +67,9 @@ signals:
     void valueEdited(float value);
     // The held button went up; dragging and fine adjustment have ended.
     void released();
+    // An edit by the user is complete: after the button went up, and after each step of
+    // a key or the wheel.
+    void editFinished();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -61,12 +77,19 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void endPress();
+    // A step by key or wheel: sets the value, and reports it when it moved.
+    void stepTo(float value);
 
     DrkSliderClass m_slider;
     QTimer m_poll;
     int m_button = -1;
     QPointF m_mouse;
+    int m_wheelRest = 0; // wheel turn not yet worth a step
 };
