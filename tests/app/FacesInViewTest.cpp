@@ -29,21 +29,6 @@ namespace {
 
 class FacesInViewTest : public FaceWindowFixture {
 protected:
-    void open3DView()
-    {
-        auto *button = find<QPushButton>(QStringLiteral("Cmd_3DView"));
-        if (button->text() == FacePanel::kView3DCaption)
-            QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->scene().framesDrawn() > 0 && !window->scene().needsFrame(); }, 10000));
-    }
-
-    void chooseModel(int model)
-    {
-        QComboBox &models = window->facePanel().models();
-        models.setCurrentIndex(model);
-        Q_EMIT models.activated(model);
-    }
-
     QString writePicture(const QString &name, QColor colour)
     {
         const QString path = root.filePath(name);

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/FacePanel.h"
 #include "app/frmMain.h"
 #include "base/AppPaths.h"
 #include "base/Settings.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +45,23 @@ protected:
         T *widget = window->findChild<T *>(name);
         EXPECT_NE(widget, nullptr) << name.toStdString();
         return widget;
+    }
+
+    // Shows the 3D view (when it is not shown yet) and waits for its first settled frame.
+    void open3DView()
+    {
+        auto *button = find<QPushButton>(QStringLiteral("Cmd_3DView"));
+        if (button->text() == FacePanel::kView3DCaption)
+            QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->scene().framesDrawn() > 0 && !window->scene().needsFrame(); }, 10000));
+    }
+
+    // Chooses a cover model as the user does, through the model list.
+    void chooseModel(int model)
+    {
+        auto *models = find<QComboBox>(QStringLiteral("Cmb_Models"));
+        models->setCurrentIndex(model);
+        Q_EMIT models->activated(model);
     }
 
     QTemporaryDir root;

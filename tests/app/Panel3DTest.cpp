@@ -49,21 +49,6 @@ protected:
     QLineEdit *numberBox(int i) const { return find<QLineEdit>(QStringLiteral("Txt_ControlFactor_%1").arg(i)); }
     SceneSettings &scene() { return window->scene().settings(); }
 
-    void open3DView()
-    {
-        auto *button = find<QPushButton>(QStringLiteral("Cmd_3DView"));
-        if (button->text() == FacePanel::kView3DCaption)
-            QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->scene().framesDrawn() > 0 && !window->scene().needsFrame(); }, 10000));
-    }
-
-    void chooseModel(int model)
-    {
-        auto *models = find<QComboBox>(QStringLiteral("Cmb_Models"));
-        models->setCurrentIndex(model);
-        Q_EMIT models->activated(model);
-    }
-
     QMdiSubWindow *viewWindow() const { return find<QMdiSubWindow>(QStringLiteral("frm3DPanelWindow")); }
     QString toggleCaption() const { return find<QPushButton>(QStringLiteral("Cmd_3DView"))->text(); }
 
