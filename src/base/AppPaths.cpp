@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 AppPaths::AppPaths(QString dataFolder, QString workFolder, QString templatesFolder)
     : m_data(std::move(dataFolder)), m_work(std::move(workFolder)), m_templates(std::move(templatesFolder))
@@ -93,7 +92,7 @@ WorkFolderLease::WorkFolderLease(const QString &baseFolder)
     QDir base(baseFolder);
     errno = 0;
     if (!base.mkpath(QStringLiteral("."))) {
-        failed(baseFolder, errno ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("cannot be created"));
+        failed(baseFolder, errno ? systemReason(errno) : QStringLiteral("cannot be created"));
         return;
     }
     // Clear folders of instances that are gone: their lock files are no longer held.
@@ -109,7 +108,7 @@ WorkFolderLease::WorkFolderLease(const QString &baseFolder)
     const QByteArray pattern = QFile::encodeName(base.filePath(QStringLiteral("session-XXXXXX")));
     QByteArray buffer = pattern;
     if (!::mkdtemp(buffer.data())) {
-        failed(baseFolder, QString::fromLocal8Bit(std::strerror(errno)));
+        failed(baseFolder, systemReason(errno));
         return;
     }
     const QString folder = QFile::decodeName(buffer);

@@ -19,11 +19,6 @@ constexpr qsizetype kBufferSize = 256 * 1024;
 
 int g_failNextFlush = 0;
 
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QByteArray encoded(const QString &path)
 {
     return QFile::encodeName(path);
@@ -93,6 +88,11 @@ void syncFolder(const QString &folder)
 }
 
 } // namespace
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 AtomicFile::AtomicFile(QString targetPath, Durability durability)
     : m_target(std::move(targetPath)), m_durability(durability)

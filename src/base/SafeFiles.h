@@ -76,6 +76,9 @@ private:
     QByteArray m_buffer;
 };
 
+// The system's text for an errno value ("No space left on device").
+QString systemReason(int error);
+
 // Writes bytes to path through an AtomicFile. On failure, when reason is given, it gets
 // the system's reason; the old file is untouched either way.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, Durability durability = Durability::Kept,

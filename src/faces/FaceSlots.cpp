@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 QString facePictureName(int index, const QString &extension)
@@ -152,7 +151,7 @@ SlotResult FaceSlots::assignTemplate(const QList<FacePicture> &faces)
                 // Renaming inside one folder does not fail in practice; if it does, the
                 // slot is emptied so that it still agrees with its work texture.
                 if (result.ok())
-                    result.error = workTexture(i) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+                    result.error = workTexture(i) + QStringLiteral(": ") + systemReason(errno);
                 QFile::remove(next->path);
                 empty(i);
             }

@@ -9,7 +9,6 @@
 #include <QtEndian>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <sys/file.h>
@@ -24,11 +23,6 @@ QByteArray countBytes(qint32 count)
     QByteArray raw(4, Qt::Uninitialized);
     qToLittleEndian(count, raw.data());
     return raw;
-}
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString kindOf(mode_t mode)

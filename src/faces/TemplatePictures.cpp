@@ -1,6 +1,7 @@
 #include "faces/TemplatePictures.h"
 
 #include "base/Logging.h"
+#include "base/SafeFiles.h"
 #include "imaging/ImageFiles.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,11 +22,6 @@ QTemporaryDir packingFolder(const QString &workFolder)
 {
     QDir().mkpath(workFolder);
     return QTemporaryDir(workFolder + QStringLiteral("/template-XXXXXX"));
-}
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // Creates path with bytes. Nothing that exists at path is touched: O_EXCL fails on any
