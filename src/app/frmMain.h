@@ -69,6 +69,7 @@ private:
     void buildFacePanel();
     void build3DPanel();
     void restorePlacement();
+    void restore3DViewPlacement();
     void applyViewChecks();
     void deleteStaleWorkTextures();
     void savePlacementAndChecks();
