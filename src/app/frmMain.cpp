@@ -6,6 +6,8 @@
 #include "app/ModelSelection.h"
 #include "app/SubWindowPlacement.h"
 #include "app/frmPreferences.h"
+#include "app/help/HelpMenu.h"
+#include "app/help/SystemInfo.h"
 #include "app/WindowPlacement.h"
 #include "base/AppPaths.h"
 #include "base/BusyPointer.h"
@@ -150,6 +152,11 @@ void frmMain::buildMenus()
     m_viewToolSettings->setEnabled(false);
     connect(m_viewToolbar, &QAction::toggled, this, &frmMain::applyViewChecks);
     connect(m_viewFaceEditor, &QAction::toggled, this, [this](bool on) { m_faceDock->setVisible(on); });
+
+    m_helpMenu = new HelpMenu({m_context.paths, m_context.settings, m_context.prompts, m_context.urlOpener, builtInWebsiteUrl(),
+                               [this] { return describeRenderDevice(m_scene->sceneDevice().device()); }},
+                              this);
+    menuBar()->addMenu(m_helpMenu->menu());
 }
 
 void frmMain::installWindowIcon()

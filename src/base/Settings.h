@@ -79,6 +79,9 @@ public:
     // writes the file itself, replacing it only when the whole new file is written.)
     bool sync(QString *reason = nullptr);
 
+    // The file the settings live in (shown in the about box's system information).
+    QString fileName() const;
+
 private:
     QString m_problem;
     std::unique_ptr<QSettings> m_store;
