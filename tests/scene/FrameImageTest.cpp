@@ -133,30 +133,37 @@ bool isGreen(QRgb c)
 }
 
 // A face's edge takes its own outermost row, never a mix with the opposite edge's: the
-// top edge of the box shows red, and nowhere is red mixed with blue.
+// top edge of the box shows red, and nowhere is red mixed with blue. The picture is
+// small, so its rows are magnified and the edge rows are many pixels high.
 TEST_F(FrameImageTest, FaceEdgesKeepTheirOwnColour)
 {
     constexpr int size = 256;
     start(0, {}, size);
-    const QString front = m_dir.path() + QStringLiteral("/banded.bmp");
-    ASSERT_TRUE(bandedFront().save(front));
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(QColor(20, 200, 20));
+    for (int x = 0; x < 8; ++x) {
+        picture.setPixel(x, 0, qRgb(230, 20, 20));
+        picture.setPixel(x, 7, qRgb(20, 20, 230));
+    }
+    const QString front = m_dir.path() + QStringLiteral("/edges.bmp");
+    ASSERT_TRUE(picture.save(front));
     m_device->LoadFaceTexture(front, 1);
     m_settings.CameraRotX = m_settings.CameraRotY = 0;
     m_settings.Reflect = false;
-    const QImage picture = capture();
+    const QImage shot = capture();
 
     int purple = 0;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            purple += isPurple(picture.pixel(x, y)) ? 1 : 0;
+            purple += isPurple(shot.pixel(x, y)) ? 1 : 0;
     EXPECT_EQ(purple, 0);
 
     // The first row of the box from the top, in the middle column.
     int top = 0;
-    while (top < size && brightness(picture.pixel(size / 2, top)) > 3 * 245)
+    while (top < size && brightness(shot.pixel(size / 2, top)) > 3 * 245)
         ++top;
     ASSERT_LT(top, size / 2);
-    const QRgb edge = picture.pixel(size / 2, top);
+    const QRgb edge = shot.pixel(size / 2, top);
     EXPECT_GT(qRed(edge), qBlue(edge) + 60) << "top edge " << qRed(edge) << "," << qGreen(edge) << "," << qBlue(edge);
 }
 
