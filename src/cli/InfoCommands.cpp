@@ -22,9 +22,11 @@ QString packedColourText(std::uint32_t packed)
 
 void printRow(QTextStream &out, const QString &key, const QString &range, const QString &value, const QString &note = {})
 {
-    out << "  " << key.leftJustified(16) << ' ' << range.leftJustified(18) << ' ' << value;
-    if (!note.isEmpty())
-        out << "   " << note;
+    out << "  " << key.leftJustified(16) << ' ' << range.leftJustified(18) << ' ';
+    if (note.isEmpty())
+        out << value;
+    else
+        out << value.leftJustified(9) << "  " << note;
     out << '\n';
 }
 
