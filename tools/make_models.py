@@ -707,7 +707,9 @@ def make_box_book():
     # Canonical frame has the spine at -x and the front at -z: turn it half round
     # about y (spine to +x, front to +z), then move it into the box corner frame.
     cx = 100.0 - gap - width / 2
-    cy = -50.0
+    # Standing on the floor of the box (the inside of its bottom wall, y = -100 + SLIP_WALL
+    # in this frame), so no light shows between a book's foot and the box.
+    cy = -(100.0 - SLIP_WALL) + height / 2
     cz = 0.5      # the frame's z = 25 m - 63 puts slot centres half a unit off
     mesh.transformed(lambda p: (-p[0] + cx, p[1] + cy, -p[2] + cz), lambda n: (-n[0], n[1], -n[2]))
     return mesh

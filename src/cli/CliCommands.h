@@ -15,6 +15,10 @@ struct CliCommand {
 // All commands, in the order --help lists them.
 const QList<CliCommand> &cliCommands();
 
+// What "vantrel-cli COMMAND --help" says about the command beyond its usage line
+// (empty for an unknown name).
+QString commandHelp(const QString &name);
+
 // Shared by the commands: report an error line on err and return 1.
 int cliFail(QTextStream &err, const QString &message);
 

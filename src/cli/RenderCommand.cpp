@@ -49,24 +49,14 @@ struct RenderRequest {
 // The settings that take a slider value, by their names in the scene record.
 const std::map<QString, int> &sliderKeys()
 {
-    static const std::map<QString, int> keys = {
-        {QStringLiteral("ScaleX"), Slider::ScaleX},         {QStringLiteral("ScaleY"), Slider::ScaleY},
-        {QStringLiteral("ScaleZ"), Slider::ScaleZ},         {QStringLiteral("LightX"), Slider::LightX},
-        {QStringLiteral("LightY"), Slider::LightY},         {QStringLiteral("LightZ"), Slider::LightZ},
-        {QStringLiteral("LightBright"), Slider::LightBright}, {QStringLiteral("CameraX"), Slider::CameraX},
-        {QStringLiteral("CameraY"), Slider::CameraY},       {QStringLiteral("CameraZoom"), Slider::CameraZoom},
-        {QStringLiteral("CameraRotX"), Slider::CameraRotX}, {QStringLiteral("CameraRotY"), Slider::CameraRotY},
-        {QStringLiteral("CameraRotZ"), Slider::CameraRotZ}, {QStringLiteral("ModelRotX"), Slider::ModelRotX},
-        {QStringLiteral("ModelRotY"), Slider::ModelRotY},   {QStringLiteral("ModelRotZ"), Slider::ModelRotZ},
-        {QStringLiteral("ModelParams0"), Slider::ModelParams0},
-        {QStringLiteral("ModelParams1"), Slider::ModelParams0 + 1},
-        {QStringLiteral("ModelParams2"), Slider::ModelParams0 + 2},
-        {QStringLiteral("ModelParams3"), Slider::ModelParams0 + 3},
-        {QStringLiteral("ModelParams4"), Slider::ModelParams0 + 4},
-        {QStringLiteral("ShadowStrength"), Slider::ShadowStrength},
-        {QStringLiteral("ShadowSmooth"), Slider::ShadowSmooth},
-        {QStringLiteral("ReflectionLevel"), Slider::ReflectionLevel},
-    };
+    static const std::map<QString, int> keys = [] {
+        std::map<QString, int> byName;
+        for (int slider = 0; slider < kSliderCount; ++slider) {
+            if (const QString key = sliderKey(slider); !key.isEmpty())
+                byName.emplace(key, slider);
+        }
+        return byName;
+    }();
     return keys;
 }
 
@@ -175,6 +165,8 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
         return QStringLiteral("the output file name is empty");
     if (!FileTypeOfPath(request.output))
         return QStringLiteral("cannot write \"%1\": the name must end in .bmp, .png, .jpg or .gif").arg(request.output);
+    if (const QString why = whyNoTransparency(request.output); request.transparent && !why.isEmpty())
+        return QStringLiteral("cannot write \"%1\" with --transparent: %2").arg(request.output, why);
     for (const auto &[face, file] : request.faces) {
         if (face > static_cast<int>(request.model->faces.size()))
             return QStringLiteral("model \"%1\" has %2 faces, not %3")

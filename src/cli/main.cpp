@@ -100,8 +100,14 @@ int main(int argc, char **argv)
         return cliFail(err, problem);
     const QString name = arguments.takeFirst();
     for (const CliCommand &command : cliCommands()) {
-        if (name == QLatin1String(command.name))
-            return command.run(arguments, out, err);
+        if (name != QLatin1String(command.name))
+            continue;
+        if (arguments.contains(QStringLiteral("--help")) || arguments.value(0) == QLatin1String("-h")) {
+            out << "Usage: vantrel-cli " << command.usage << "\n\n" << commandHelp(name);
+            out.flush();
+            return 0;
+        }
+        return command.run(arguments, out, err);
     }
     return cliFail(err, QStringLiteral("unknown command \"%1\" (see --help)").arg(name));
 }

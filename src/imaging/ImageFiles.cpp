@@ -2,6 +2,7 @@
 
 #include "base/SafeFiles.h"
 #include "imaging/GifWriter.h"
+#include "imaging/JpegWriter.h"
 #include "imaging/PictureCompleteness.h"
 #include "imaging/WmfReader.h"
 
@@ -176,7 +177,8 @@ SaveResult SavePictureFile(const QImage &picture, const QString &path, PictureFo
             error = writeGif(picture, buffer);
             break;
         case PictureFormat::Jpeg:
-            error = writeWithQt(picture.convertToFormat(QImage::Format_RGB32), buffer, "jpeg", std::clamp(jpegQuality, 0, 100));
+            // Qt's writer always halves the chroma; ours keeps it whole at high quality.
+            error = writeJpeg(picture, buffer, std::clamp(jpegQuality, 0, 100));
             break;
         case PictureFormat::Png:
             error = writeWithQt(picture.hasAlphaChannel() ? picture.convertToFormat(QImage::Format_ARGB32)
@@ -216,6 +218,16 @@ std::optional<PictureFormat> FileTypeOfPath(const QString &path)
     if (extension == QLatin1String("bmp"))
         return PictureFormat::Bmp;
     return std::nullopt;
+}
+
+QString whyNoTransparency(const QString &path)
+{
+    const std::optional<PictureFormat> format = FileTypeOfPath(path);
+    if (format == PictureFormat::Jpeg)
+        return QStringLiteral("JPEG has no transparency: use PNG or GIF");
+    if (format == PictureFormat::Bmp)
+        return QStringLiteral("BMP has no transparency: use PNG or GIF");
+    return {};
 }
 
 SaveResult SavePictureByExtension(const QImage &picture, const QString &path, int jpegQuality, Durability durability)

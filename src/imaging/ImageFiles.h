@@ -52,6 +52,13 @@ SaveResult SavePictureFile(const QImage &picture, const QString &path, PictureFo
 // Anything else ("jpeg", "tif", no extension) has no writer.
 std::optional<PictureFormat> FileTypeOfPath(const QString &path);
 
+// Why a picture with a transparent background cannot be written to this path: the
+// format its extension picks keeps no transparency, "JPEG has no transparency: use PNG
+// or GIF" (BMP likewise). Empty when it can (PNG, GIF) and when the extension has no
+// writer (SavePictureByExtension says so itself). Every flow that offers a transparent
+// background asks this before rendering.
+QString whyNoTransparency(const QString &path);
+
 // SavePictureFile through the file-type table. An extension outside the table writes
 // nothing and is reported as a failure.
 SaveResult SavePictureByExtension(const QImage &picture, const QString &path, int jpegQuality,

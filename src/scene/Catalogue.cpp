@@ -200,6 +200,31 @@ SceneSliderRange sliderRange(int slider, int model)
     return {-180, 250};
 }
 
+QString sliderKey(int slider)
+{
+    static const std::array<const char *, kSliderCount> names = {
+        "ScaleX",       "ScaleY",       "ScaleZ",       "LightX",         "LightY",
+        "LightZ",       "LightBright",  "CameraX",      "CameraY",        "CameraZoom",
+        "CameraRotX",   "CameraRotY",   "CameraRotZ",   "ShadowStrength", "",
+        "ReflectionLevel", "ModelRotX", "ModelRotY",    "ModelRotZ",      "ModelParams0",
+        "ModelParams1", "ModelParams2", "ModelParams3", "ModelParams4",   "ShadowSmooth",
+    };
+    if (slider < 0 || slider >= kSliderCount)
+        return {};
+    return QString::fromLatin1(names[static_cast<std::size_t>(slider)]);
+}
+
+std::optional<int> sliderOfKey(const QString &key)
+{
+    if (key.isEmpty())
+        return std::nullopt;
+    for (int slider = 0; slider < kSliderCount; ++slider) {
+        if (sliderKey(slider) == key)
+            return slider;
+    }
+    return std::nullopt;
+}
+
 void applySliderValue(SceneSettings &settings, int slider, float value)
 {
     switch (slider) {

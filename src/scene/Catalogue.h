@@ -85,6 +85,13 @@ struct SceneSliderRange {
 };
 SceneSliderRange sliderRange(int slider, int model);
 
+// The name of a slider's setting as the command line and scripts write it: the field's
+// name in SceneSettings ("ScaleX", "ShadowSmooth"), "ModelParams0" to "ModelParams4" for
+// the parameter sliders; empty for slider 14, which has no setting. sliderOfKey is the
+// reverse (case-sensitive), nullopt for an unknown name.
+QString sliderKey(int slider);
+std::optional<int> sliderOfKey(const QString &key);
+
 // Writes a slider value into its setting the way the panel applies it: the integer
 // settings round to the nearest integer with halves to even, the rest take it as is.
 // Slider 14 has no setting and is ignored.

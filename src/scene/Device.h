@@ -29,6 +29,9 @@ using TextureId = std::uint32_t; // 0 = no texture
 using MeshId = std::uint32_t;    // 0 = no mesh
 
 enum class TransformKind { World, View, Projection };
+// How a texture is sampled beyond its edges. A face picture ends at the face's edge, so
+// its outer texels must not blend with the opposite side's; only the floor tiles.
+enum class TextureWrap { ClampToEdge, Repeat };
 enum class CullMode { None, Clockwise, CounterClockwise };
 
 // Texture stage 0's colour and alpha operations.
@@ -88,6 +91,9 @@ public:
     // Draws touch only the target's pixels inside `pixels` (top row 0); none: the whole
     // target. Clearing is never limited.
     virtual void setScissor(const std::optional<QRect> &pixels) = 0;
+    // Draws keep only what lies where a·x + b·y + c·z + d >= 0 for this plane in world
+    // space; none: nothing is clipped. The mirror pass keeps its image below the floor.
+    virtual void setClipPlane(const std::optional<Plane> &worldPlane) = 0;
 
     // A blended draw whose source alpha is at most this leaves every pixel as it was
     // (each channel moves by less than half a level of the target and rounds back); it
@@ -112,8 +118,11 @@ public:
     virtual void drawLayerStack(const std::vector<StackPiece> &pieces, const std::vector<StackLayer> &layers) = 0;
 
     // Textures from pictures; mipmapped textures get a full chain of reduced copies.
+    // Clamped mipmapped textures (the face pictures) are also filtered anisotropically
+    // where the device offers it, so a face seen at a slant stays sharp.
     // Returns 0 when the picture is null or the device cannot make it.
-    virtual TextureId createTexture(const QImage &picture, bool mipmapped) = 0;
+    virtual TextureId createTexture(const QImage &picture, bool mipmapped,
+                                    TextureWrap wrap = TextureWrap::ClampToEdge) = 0;
     virtual void releaseTexture(TextureId texture) = 0;
     virtual MeshId createMesh(const MeshData &mesh) = 0;
     virtual void releaseMesh(MeshId mesh) = 0;

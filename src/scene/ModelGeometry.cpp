@@ -11,8 +11,9 @@
 
 namespace {
 
-// The CD's disc as the shadow sees it: a flat cylinder the size of the disc.
-constexpr float kDiscRadius = 80.0f;
+// The CD's disc as the shadow sees it: a flat cylinder the size of the disc we ship in
+// CD.x (radius 46.5). A larger one would cast a shadow reaching past the case.
+constexpr float kDiscRadius = 46.5f;
 constexpr float kDiscThickness = 0.01f;
 constexpr int kDiscSegments = 30;
 

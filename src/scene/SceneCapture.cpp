@@ -3,6 +3,7 @@
 #include "imaging/FilterParameters.h"
 
 #include <algorithm>
+#include <vector>
 
 SceneCapture captureSettledFrame(SceneFrame &frame, Device &device, const SceneSettings &settings, int maxFrames)
 {
@@ -91,6 +92,24 @@ bool hasTransparency(const QImage &picture)
     return false;
 }
 
+// Per pixel, row by row: its alpha and that of its neighbours left, right, above and
+// below (those inside the picture) are all 255.
+std::vector<bool> fullyCoveredInside(const QImage &picture)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    const int w = argb.width(), h = argb.height();
+    auto opaque = [&argb, w, h](int x, int y) {
+        return x < 0 || y < 0 || x >= w || y >= h
+            || qAlpha(reinterpret_cast<const QRgb *>(argb.constScanLine(y))[x]) == 255;
+    };
+    std::vector<bool> inner(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            inner[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                opaque(x, y) && opaque(x - 1, y) && opaque(x + 1, y) && opaque(x, y - 1) && opaque(x, y + 1);
+    return inner;
+}
+
 } // namespace
 
 void smoothCapturedPicture(QImage &picture, int smoothness)
@@ -101,6 +120,12 @@ void smoothCapturedPicture(QImage &picture, int smoothness)
         SmoothPicture(picture, smoothness);
         return;
     }
+    // The blur works in place, reading neighbours to the left and above already
+    // smoothed, and rounds halves to even: inside a fully covered area a deficit that
+    // starts at the silhouette settles at 254.5 and rounds to 254 all the way across.
+    // So the model would come out a shade see-through; coverage that was full at a
+    // pixel and at its four neighbours stays full.
+    const std::vector<bool> inner = fullyCoveredInside(picture);
     // Colours weighted by coverage: the blur sees the premultiplied values as plain ones.
     QImage colours = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     colours.reinterpretAsFormat(QImage::Format_ARGB32);
@@ -117,7 +142,10 @@ void smoothCapturedPicture(QImage &picture, int smoothness)
         auto *out = reinterpret_cast<QRgb *>(colours.scanLine(y));
         const auto *alpha = reinterpret_cast<const QRgb *>(coverage.constScanLine(y));
         for (int x = 0; x < picture.width(); ++x) {
-            const int a = qRed(alpha[x]);
+            const int a = inner[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width())
+                                + static_cast<std::size_t>(x)]
+                ? 255
+                : qRed(alpha[x]);
             out[x] = qRgba(std::min(qRed(out[x]), a), std::min(qGreen(out[x]), a), std::min(qBlue(out[x]), a), a);
         }
     }

@@ -97,14 +97,14 @@ void SceneDevice::releaseTexture(TextureId &texture)
     texture = 0;
 }
 
-TextureId SceneDevice::loadTexture(const QString &fileName, bool mipmapped, QString *why)
+TextureId SceneDevice::loadTexture(const QString &fileName, TextureWrap wrap, QString *why)
 {
     if (!m_device || fileName.isEmpty())
         return 0;
     const QImage picture = readPicture(fileName, why);
     if (picture.isNull())
         return 0;
-    return m_device->createTexture(picture, mipmapped);
+    return m_device->createTexture(picture, true, wrap);
 }
 
 void SceneDevice::SetFloorTexture(const QString &fileName)
@@ -113,12 +113,12 @@ void SceneDevice::SetFloorTexture(const QString &fileName)
     if (fileName.isEmpty() || !m_device)
         return;
     QString why;
-    m_textures.floor = loadTexture(fileName, true, &why);
+    m_textures.floor = loadTexture(fileName, TextureWrap::Repeat, &why);
     if (m_textures.floor != 0)
         return;
     const QString wood = m_paths.dataFile(QStringLiteral("Wood.bmp"));
     QString woodWhy;
-    m_textures.floor = loadTexture(wood, true, &woodWhy);
+    m_textures.floor = loadTexture(wood, TextureWrap::Repeat, &woodWhy);
     if (why.isEmpty())
         why = QStringLiteral("it cannot be used as a texture");
     const QString instead = m_textures.floor != 0
@@ -134,7 +134,7 @@ void SceneDevice::LoadFaceTexture(const QString &fileName, int faceNumber)
         return;
     TextureId &slot = m_textures.faces[static_cast<std::size_t>(faceNumber - 1)];
     releaseTexture(slot);
-    slot = loadTexture(fileName, true);
+    slot = loadTexture(fileName, TextureWrap::ClampToEdge);
 }
 
 bool SceneDevice::SaveViewToFile(const QString &fileName, Durability durability)

@@ -80,7 +80,8 @@ public:
     static PointLight initialLight();
 
 private:
-    TextureId loadTexture(const QString &fileName, bool mipmapped, QString *why = nullptr);
+    // Mipmapped; the floor repeats, face pictures are clamped at their edges.
+    TextureId loadTexture(const QString &fileName, TextureWrap wrap, QString *why = nullptr);
     void releaseTexture(TextureId &texture);
 
     AppPaths m_paths;

@@ -181,9 +181,14 @@ void SceneFrame::RenderFrame()
     if (m_settings.Reflect && m_settings.FloorVisible) {
         // Mirrored geometry turns its winding around, so the culling flips with it.
         m_device.setCullMode(CullMode::Clockwise);
+        // The floor lies one unit above the model's foot, so the image's top unit would
+        // rise above the floor and fight the model's foot for depth: a comb of the
+        // bottom band along the floor line. Only what lies below the floor is kept.
+        m_device.setClipPlane(Plane{0, -1, 0, m_settings.FloorY});
         const Mat4 mirror = matrixReflect(floorPlane(m_settings.FloorY));
         setWorld(model * mirror);
         DrawModel(rotation * mirror, true);
+        m_device.setClipPlane(std::nullopt);
         m_device.setCullMode(CullMode::CounterClockwise);
     }
 

@@ -17,6 +17,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <jpeglib.h>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Smooth gradients, the kind of picture JPEG is meant for.
@@ -184,6 +189,54 @@ TEST(ImageFiles, JpegQualityTradesSizeForFidelity)
     const QImage highBack = LoadPictureFile(high);
     EXPECT_GT(meanDifference(lowBack, picture), 2 * meanDifference(highBack, picture));
     EXPECT_LT(meanDifference(highBack, picture), 4.0);
+}
+
+namespace {
+
+// Sampling factors of each component (h x v) as libjpeg itself reads the file's header.
+std::vector<std::pair<int, int>> jpegSampling(const QByteArray &file)
+{
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(file.constData()), static_cast<unsigned long>(file.size()));
+    std::vector<std::pair<int, int>> factors;
+    if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK) {
+        for (int c = 0; c < info.num_components; ++c)
+            factors.emplace_back(info.comp_info[c].h_samp_factor, info.comp_info[c].v_samp_factor);
+    }
+    jpeg_destroy_decompress(&info);
+    return factors;
+}
+
+} // namespace
+
+// From quality 90 on the colour keeps full resolution (4:4:4): a one-pixel yellow line
+// on blue, as in cover text, comes back yellow; below 90 the chroma is halved as usual.
+TEST(ImageFiles, HighQualityJpegKeepsFullColourResolution)
+{
+    QTemporaryDir folder;
+    QImage picture(32, 16, QImage::Format_ARGB32);
+    picture.fill(QColor(20, 40, 160));
+    for (int x = 0; x < 32; ++x)
+        picture.setPixel(x, 7, qRgb(250, 230, 20));
+    const std::vector<std::pair<int, int>> full = {{1, 1}, {1, 1}, {1, 1}};
+    const std::vector<std::pair<int, int>> halved = {{2, 2}, {1, 1}, {1, 1}};
+    const struct {
+        int quality;
+        std::vector<std::pair<int, int>> sampling;
+    } cases[] = {{100, full}, {90, full}, {89, halved}, {50, halved}};
+    for (const auto &c : cases) {
+        const QString path = folder.filePath(QStringLiteral("q%1.jpg").arg(c.quality));
+        ASSERT_TRUE(SavePictureByExtension(picture, path, c.quality));
+        EXPECT_EQ(jpegSampling(readAll(path)), c.sampling) << "quality " << c.quality;
+    }
+    const QImage back = LoadPictureFile(folder.filePath(QStringLiteral("q100.jpg")));
+    for (int x = 0; x < 32; ++x) {
+        const QRgb line = back.pixel(x, 7);
+        EXPECT_LE(std::abs(qRed(line) - 250) + std::abs(qGreen(line) - 230) + std::abs(qBlue(line) - 20), 24) << x;
+    }
 }
 
 TEST(ImageFiles, JpegExtensionOutsideTableWritesNothing)

@@ -171,7 +171,7 @@ const std::vector<FileSpec> &specs()
         {"CDCap.x", 2, {1}, {-49.4f, -3.6f, -56}, {49.4f, 1, 54.9f}, 0.3f},
         {"CD.x", 1, {0}, {-46.5f, -0.45f, -46.5f}, {46.5f, 0.45f, 46.5f}, 0.1f},
         {"Box-Books_in_a_box.x", 6, {1, 2, 3, 4, 5}, {-50, -50, -50}, {50, 50, 50}, 0.01f},
-        {"Book-Books_in_a_box.x", 4, {0, 1, 2, 3}, {1, -99, -11}, {99.5f, -1, 12}, 0.6f},
+        {"Book-Books_in_a_box.x", 4, {0, 1, 2, 3}, {1, -99, -11}, {99.5f, -2.2f, 12}, 0.6f},
     };
     return table;
 }
@@ -305,8 +305,8 @@ TEST(ShippedMeshPlacement, PictureCornersSitWhereTheFrameExpects)
         {"Box-Books_in_a_box.x", 5, {-50, 50, 50}, {-50, -50, -50}, 0.01f},
         {"Box-Books_in_a_box.x", 1, {-50, 50, -50}, {50, 50, 50}, 0.01f},   // top, open side nearest
         // The boxed book: spine out of the box (+x), front cover at +z.
-        {"Book-Books_in_a_box.x", 3, {97.4f, -1.6f, -11}, {97.4f, -98.4f, 12}, 0.6f},
-        {"Book-Books_in_a_box.x", 0, {97.4f, -1.6f, 12}, {1.6f, -98.4f, 12}, 0.6f},
+        {"Book-Books_in_a_box.x", 3, {97.4f, -2.2f, -11}, {97.4f, -99, 12}, 0.6f},
+        {"Book-Books_in_a_box.x", 0, {97.4f, -2.2f, 12}, {1.6f, -99, 12}, 0.6f},
     };
     for (const Case &c : cases) {
         const Loaded mesh = load(c.file);
@@ -390,13 +390,18 @@ TEST(ShippedMeshPlacement, BoxedBooksFitSideBySide)
     const Box3 outer = box.bounds();
     const Box3 inside = box.bounds(0);
     const Box3 b = book.bounds();
+    // The box's floor: the inside face that looks up.
+    float floorY = std::numeric_limits<float>::max();
+    for (const Triangle &t : box.triangles)
+        if (t.part == 0 && t.c[0].n.y > 0.99f)
+            floorY = std::min(floorY, t.c[0].p.y);
     float previousHi = -std::numeric_limits<float>::max();
     for (int m = 1; m <= 4; ++m) {
         const V3 at{0 - 50.0f, 50.0f, 25.0f * m - 63.0f};
         const V3 lo = b.lo + at, hi = b.hi + at;
         EXPECT_GT(lo.x, outer.lo.x) << m;
         EXPECT_LE(hi.x, outer.hi.x) << m;
-        EXPECT_GT(lo.y, outer.lo.y) << m;
+        EXPECT_NEAR(lo.y, floorY, 0.01f) << m << ": the book stands on the box's floor";
         EXPECT_LT(hi.y, outer.hi.y) << m;
         EXPECT_GT(lo.z, outer.lo.z) << m;
         EXPECT_LT(hi.z, outer.hi.z) << m;

@@ -38,10 +38,10 @@ protected:
 
     // Creates the device, the face pictures and the model's geometry (from the fixture
     // meshes unless another data folder is given).
-    void start(int model, const QString &dataFolder = {})
+    void start(int model, const QString &dataFolder = {}, int size = kSize)
     {
         m_device = std::make_unique<SceneDevice>(AppPaths::underRoot(m_dir.path() + QStringLiteral("/root")), m_prompts);
-        ASSERT_TRUE(m_device->InitDevice([] { return createEglDevice(QSize(kSize, kSize)); }));
+        ASSERT_TRUE(m_device->InitDevice([size] { return createEglDevice(QSize(size, size)); }));
         const QString red = m_dir.path() + QStringLiteral("/red.bmp");
         const QString blue = m_dir.path() + QStringLiteral("/blue.bmp");
         ASSERT_TRUE(solidPicture(32, 32, QColor(230, 20, 20)).save(red));
@@ -106,6 +106,98 @@ TEST_F(FrameImageTest, MirrorImageAppearsUnderTheFloor)
     EXPECT_GT(plain.green(), 240);
     EXPECT_LT(mirrored.green(), plain.green() - 40);
     EXPECT_GT(mirrored.red(), mirrored.green() + 40);
+}
+
+// A front picture 100 rows high on the 100-unit box, so each row is one unit: row 0
+// red, row 99 blue, green between. Row 99 is the box's lowest unit, which lies under the
+// floor (the floor is one unit above the model's foot).
+QImage bandedFront()
+{
+    QImage picture(64, 100, QImage::Format_ARGB32);
+    picture.fill(QColor(20, 200, 20));
+    for (int x = 0; x < picture.width(); ++x) {
+        picture.setPixel(x, 0, qRgb(230, 20, 20));
+        picture.setPixel(x, 99, qRgb(20, 20, 230));
+    }
+    return picture;
+}
+
+bool isPurple(QRgb c)
+{
+    return qRed(c) > 60 && qBlue(c) > 60 && qGreen(c) + 40 < std::min(qRed(c), qBlue(c));
+}
+
+bool isGreen(QRgb c)
+{
+    return qGreen(c) > qRed(c) + 60 && qGreen(c) > qBlue(c) + 60;
+}
+
+// A face's edge takes its own outermost row, never a mix with the opposite edge's: the
+// top edge of the box shows red, and nowhere is red mixed with blue. The picture is
+// small, so its rows are magnified and the edge rows are many pixels high.
+TEST_F(FrameImageTest, FaceEdgesKeepTheirOwnColour)
+{
+    constexpr int size = 256;
+    start(0, {}, size);
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(QColor(20, 200, 20));
+    for (int x = 0; x < 8; ++x) {
+        picture.setPixel(x, 0, qRgb(230, 20, 20));
+        picture.setPixel(x, 7, qRgb(20, 20, 230));
+    }
+    const QString front = m_dir.path() + QStringLiteral("/edges.bmp");
+    ASSERT_TRUE(picture.save(front));
+    m_device->LoadFaceTexture(front, 1);
+    m_settings.CameraRotX = m_settings.CameraRotY = 0;
+    m_settings.Reflect = false;
+    const QImage shot = capture();
+
+    int purple = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            purple += isPurple(shot.pixel(x, y)) ? 1 : 0;
+    EXPECT_EQ(purple, 0);
+
+    // The first row of the box from the top, in the middle column.
+    int top = 0;
+    while (top < size && brightness(shot.pixel(size / 2, top)) > 3 * 245)
+        ++top;
+    ASSERT_LT(top, size / 2);
+    const QRgb edge = shot.pixel(size / 2, top);
+    EXPECT_GT(qRed(edge), qBlue(edge) + 60) << "top edge " << qRed(edge) << "," << qGreen(edge) << "," << qBlue(edge);
+}
+
+// The mirror image stays under the floor. Looked at level, the front and its mirror
+// image are in one plane; the image's top unit (the reflection of the blue row under the
+// floor) would lie over the box's green just above the floor line.
+TEST_F(FrameImageTest, MirrorImageNeverShowsAboveTheFloorLine)
+{
+    constexpr int size = 384;
+    start(0, {}, size);
+    const QString front = m_dir.path() + QStringLiteral("/banded.bmp");
+    ASSERT_TRUE(bandedFront().save(front));
+    m_device->LoadFaceTexture(front, 1);
+    m_settings.ReflectionLevel = 255;
+    for (const float turn : {0.0f, -20.0f}) {
+        SCOPED_TRACE(turn);
+        m_settings.CameraRotX = turn;
+        m_settings.CameraRotY = 0;
+        m_settings.Reflect = false;
+        const QImage plain = capture();
+        m_settings.Reflect = true;
+        const QImage mirrored = capture();
+        int green = 0, turnedBlue = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                if (!isGreen(plain.pixel(x, y)))
+                    continue;
+                ++green;
+                const QRgb c = mirrored.pixel(x, y);
+                turnedBlue += qBlue(c) > qGreen(c) ? 1 : 0;
+            }
+        EXPECT_GT(green, 1000);
+        EXPECT_EQ(turnedBlue, 0);
+    }
 }
 
 TEST_F(FrameImageTest, StrongerShadowIsDarkerAndOnlyDarker)
@@ -240,7 +332,10 @@ TEST(SmoothCapturedPicture, EdgesFadeIntoTransparencyNotBlack)
         }
     EXPECT_GT(softened, 8);
     EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
-    EXPECT_GE(qAlpha(picture.pixel(8, 8)), 250);
+    // Inside the outline the picture stays fully opaque.
+    for (int y = 5; y < 11; ++y)
+        for (int x = 5; x < 11; ++x)
+            EXPECT_EQ(qAlpha(picture.pixel(x, y)), 255) << x << "," << y;
     EXPECT_GE(qRed(picture.pixel(8, 8)), 236);
 }
 

@@ -92,8 +92,8 @@ TEST_F(GeometryTest, CdBuildsThreeMeshesTwoBoxesAndTheDisc)
     EXPECT_FLOAT_EQ(base.boundsMax().x, 71);
     EXPECT_FLOAT_EQ(base.boundsMin().y, -5);
     const MeshData &disc = m_device.liveMeshes.at(geometry.proxy(2));
-    EXPECT_NEAR(disc.boundsMax().x, 80, 1e-3);
-    EXPECT_NEAR(disc.boundsMin().y, -80, 0.5);
+    EXPECT_NEAR(disc.boundsMax().x, 46.5, 1e-3);
+    EXPECT_NEAR(disc.boundsMin().y, -46.5, 0.5);
     EXPECT_NEAR(disc.boundsMax().z - disc.boundsMin().z, 0.01, 1e-5);
 }
 

@@ -65,15 +65,23 @@ TEST_F(RenderCommandTest, RendersUnderTheXDisplayToo)
     EXPECT_EQ(QImage(path("cd.jpg")).size(), QSize(64, 64));
 }
 
+// Smoothing softens the silhouette only: the model stays fully opaque inside, also at
+// smoothness 100, and the background fully transparent.
 TEST_F(RenderCommandTest, TransparentPngKeepsOnlyTheModelAndItsShadow)
 {
-    const CliRun run = render({QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--transparent"),
-                               QStringLiteral("--set"), QStringLiteral("ShadowStrength=200"), QStringLiteral("--size"),
-                               QStringLiteral("64"), path("clear.png")});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QImage picture = QImage(path("clear.png")).convertToFormat(QImage::Format_ARGB32);
-    EXPECT_EQ(qAlpha(picture.pixel(1, 1)), 0);
-    EXPECT_EQ(qAlpha(picture.pixel(32, 32)), 255);
+    for (const char *smoothness : {"0", "100"}) {
+        SCOPED_TRACE(smoothness);
+        const CliRun run = render({QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--transparent"),
+                                   QStringLiteral("--set"), QStringLiteral("ShadowStrength=200"), QStringLiteral("--smooth"),
+                                   QLatin1String(smoothness), QStringLiteral("--size"), QStringLiteral("64"), path("clear.png")});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QImage picture = QImage(path("clear.png")).convertToFormat(QImage::Format_ARGB32);
+        for (const QPoint corner : {QPoint(1, 1), QPoint(62, 1), QPoint(1, 62)})
+            EXPECT_EQ(qAlpha(picture.pixel(corner)), 0) << corner.x() << "," << corner.y();
+        for (int y = 24; y < 40; ++y)
+            for (int x = 24; x < 40; ++x)
+                EXPECT_EQ(qAlpha(picture.pixel(x, y)), 255) << x << "," << y;
+    }
 }
 
 TEST_F(RenderCommandTest, RepeatPrintsFrameTimes)
@@ -114,6 +122,12 @@ TEST_F(RenderCommandTest, BadArgumentsSayWhyAndWriteNothing)
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"), QStringLiteral("1=") + path("pipe.png"), out}, "is not a regular file"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"), QStringLiteral("1=/dev/zero"), out}, "is not a regular file"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QString()}, "output file name is empty"},
+        // Formats without transparency would get a black background and striped
+        // reflections: refused before anything is drawn.
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--transparent"), path("never.jpg")},
+         "JPEG has no transparency: use PNG or GIF"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--transparent"), path("never.BMP")},
+         "BMP has no transparency: use PNG or GIF"},
     };
     for (const auto &c : cases) {
         const CliRun run = render(c.arguments);
@@ -123,6 +137,8 @@ TEST_F(RenderCommandTest, BadArgumentsSayWhyAndWriteNothing)
     }
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_FALSE(QFile::exists(path("never.jpeg")));
+    EXPECT_FALSE(QFile::exists(path("never.jpg")));
+    EXPECT_FALSE(QFile::exists(path("never.BMP")));
 }
 
 TEST_F(RenderCommandTest, MissingMeshFailsWithTheGeometryMessage)

@@ -189,6 +189,12 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, QSize targetSize)
     gl.stackData = makeBuffer();
     gl.stackTexture = makeTexture();
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &gl.maxStackTexels);
+    if (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")
+        || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+        GLfloat offered = 1;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &offered);
+        m_maxAnisotropy = std::clamp(offered, 1.0f, 16.0f);
+    }
 
     const bool clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
     if (clipControl)
@@ -356,6 +362,11 @@ void GlDevice::setScissor(const std::optional<QRect> &pixels)
     m_scissor = pixels;
 }
 
+void GlDevice::setClipPlane(const std::optional<Plane> &worldPlane)
+{
+    m_clipPlane = worldPlane;
+}
+
 void GlDevice::setLight(const PointLight &light)
 {
     m_light = light;
@@ -465,6 +476,25 @@ const LightingProgram &GlDevice::prepareDraw()
         glEnable(GL_BLEND);
     else
         glDisable(GL_BLEND);
+    if (m_clipPlane) {
+        // The shader clips in view space: a world point v is v·V^-1 there, so the plane
+        // (as a column p) becomes V^-1·p.
+        Mat4 inverseView;
+        if (!matrixInverse(m_view, inverseView))
+            inverseView = Mat4::identity();
+        const float plane[4] = {m_clipPlane->a, m_clipPlane->b, m_clipPlane->c, m_clipPlane->d};
+        float inView[4] = {};
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 4; ++k)
+                inView[row] += inverseView.m[row][k] * plane[k];
+        glUniform4f(program.locations().clipPlane, inView[0], inView[1], inView[2], inView[3]);
+        glEnable(GL_CLIP_DISTANCE0);
+    } else {
+        // A plane every point lies in front of as well: Mesa's llvmpipe was seen to
+        // clip by the distance written even with the clip distance switched off.
+        glUniform4f(program.locations().clipPlane, 0, 0, 0, 1);
+        glDisable(GL_CLIP_DISTANCE0);
+    }
     if (m_scissor) {
         // GL counts rows from the bottom.
         glEnable(GL_SCISSOR_TEST);
@@ -629,7 +659,7 @@ void GlDevice::drawLayerStack(const std::vector<StackPiece> &pieces, const std::
     m_material = lastMaterial;
 }
 
-TextureId GlDevice::createTexture(const QImage &picture, bool mipmapped)
+TextureId GlDevice::createTexture(const QImage &picture, bool mipmapped, TextureWrap wrap)
 {
     if (picture.isNull() || !bind())
         return 0;
@@ -660,8 +690,11 @@ TextureId GlDevice::createTexture(const QImage &picture, bool mipmapped)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, entry.levels - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const GLint wrapMode = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
+    if (mipmapped && wrap == TextureWrap::ClampToEdge && m_maxAnisotropy > 1)
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, m_maxAnisotropy);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (glGetError() != GL_NO_ERROR)
         return 0;
@@ -678,6 +711,23 @@ void GlDevice::releaseTexture(TextureId texture)
     m_gl->textures.erase(texture);
     if (m_texture == texture)
         m_texture = 0;
+}
+
+std::optional<GlDevice::TextureSampling> GlDevice::textureSampling(TextureId texture)
+{
+    if (!bind())
+        return std::nullopt;
+    const auto found = m_gl->textures.find(texture);
+    if (found == m_gl->textures.end())
+        return std::nullopt;
+    glBindTexture(GL_TEXTURE_2D, found->second.texture.id());
+    GLint wrap = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrap);
+    GLfloat anisotropy = 1;
+    if (m_maxAnisotropy > 1)
+        glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, &anisotropy);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return TextureSampling{wrap == GL_REPEAT ? TextureWrap::Repeat : TextureWrap::ClampToEdge, anisotropy};
 }
 
 int GlDevice::textureLevelCount(TextureId texture) const

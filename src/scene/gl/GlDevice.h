@@ -15,7 +15,8 @@ class LightingProgram;
 // and sent with each draw. See Device.h for the semantics it reproduces.
 //
 // Textures: v = 0 is the picture's top row; mipmapped textures filter trilinearly from a
-// box-filtered chain (MipChain.h); all textures repeat.
+// box-filtered chain (MipChain.h), clamped ones also anisotropically (up to 16) where
+// the driver offers it.
 class GlDevice final : public Device {
 public:
     // Takes ownership of the context. Check isValid()/failure() afterwards.
@@ -42,6 +43,13 @@ public:
     // unknown texture or level). For checks of the reduced copies.
     QImage textureLevel(TextureId texture, int level);
     int textureLevelCount(TextureId texture) const;
+    // How a texture made by createTexture is sampled, as GL holds it (nullopt for an
+    // unknown texture). For checks.
+    struct TextureSampling {
+        TextureWrap wrap = TextureWrap::ClampToEdge;
+        float anisotropy = 1;
+    };
+    std::optional<TextureSampling> textureSampling(TextureId texture);
 
     void setTransform(TransformKind kind, const Mat4 &matrix) override;
     Mat4 transform(TransformKind kind) const override;
@@ -53,6 +61,7 @@ public:
     void setCullMode(CullMode mode) override;
     void setAlphaBlend(bool on) override;
     void setScissor(const std::optional<QRect> &pixels) override;
+    void setClipPlane(const std::optional<Plane> &worldPlane) override;
     // 0.49 / 255 when blending at that alpha was seen to leave the target's levels as
     // they were (checked when the device is made), else 0.
     float invisibleAlpha() const override { return m_invisibleAlpha; }
@@ -66,7 +75,10 @@ public:
     // One instanced draw per stack (more only for stacks beyond the buffer texture's size).
     void drawLayerStack(const std::vector<StackPiece> &pieces, const std::vector<StackLayer> &layers) override;
 
-    TextureId createTexture(const QImage &picture, bool mipmapped) override;
+    TextureId createTexture(const QImage &picture, bool mipmapped,
+                            TextureWrap wrap = TextureWrap::ClampToEdge) override;
+    // The anisotropy clamped mipmapped textures get (1 when the driver offers none).
+    float maxAnisotropy() const { return m_maxAnisotropy; }
     void releaseTexture(TextureId texture) override;
     MeshId createMesh(const MeshData &mesh) override;
     void releaseMesh(MeshId mesh) override;
@@ -104,7 +116,9 @@ private:
     CullMode m_cullMode = CullMode::CounterClockwise;
     bool m_blend = false;
     std::optional<QRect> m_scissor;
+    std::optional<Plane> m_clipPlane;
     float m_invisibleAlpha = 0;
+    float m_maxAnisotropy = 1;
 
     // Declared last so that it goes first, while the context is still alive.
     std::unique_ptr<Resources> m_gl;

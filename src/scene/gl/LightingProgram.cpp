@@ -35,6 +35,8 @@ uniform bool u_depthMinusOneToOne;
 uniform bool u_stacked;
 uniform int u_pieceCount;
 uniform samplerBuffer u_stack;
+// Kept where dot(u_clipPlane, view position) >= 0 when GL_CLIP_DISTANCE0 is on.
+uniform vec4 u_clipPlane;
 
 out vec4 v_diffuse;
 out vec3 v_specular;
@@ -89,6 +91,7 @@ void main()
     v_specular = clamp(specular, 0.0, 1.0);
     v_uv = a_uv;
 
+    gl_ClipDistance[0] = dot(u_clipPlane, vec4(p, 1.0));
     vec4 clip = u_projection * viewPosition;
     // The projection maps depth to 0..1; without clip control GL wants -1..1.
     if (u_depthMinusOneToOne)
@@ -183,5 +186,6 @@ LightingProgram::LightingProgram(Stage stage)
         at("u_materialPower"),
         at("u_depthMinusOneToOne"), at("u_texture"),
         at("u_stacked"), at("u_pieceCount"), at("u_stack"),
+        at("u_clipPlane"),
     };
 }

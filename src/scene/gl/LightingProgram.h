@@ -32,6 +32,7 @@ public:
         GLint materialPower = -1;
         GLint depthMinusOneToOne = -1, texture = -1;
         GLint stacked = -1, pieceCount = -1, stack = -1;
+        GLint clipPlane = -1;
     };
     const Locations &locations() const { return m_locations; }
 

@@ -150,6 +150,7 @@ TEST_F(SceneDeviceTest, FloorTextureFallsBackToWoodWithAWarning)
     ASSERT_NE(scene->textures().floor, 0u);
     EXPECT_EQ(pixelAt(textureImage(scene->textures().floor), 0, 0), (Rgba{10, 200, 30, 255}));
     EXPECT_GT(gl()->textureLevelCount(scene->textures().floor), 1);
+    EXPECT_EQ(gl()->textureSampling(scene->textures().floor)->wrap, TextureWrap::Repeat) << "the floor tiles";
     EXPECT_TRUE(prompts.messages.isEmpty());
 
     QFile junk(root.filePath("junk.png"));
@@ -192,6 +193,13 @@ TEST_F(SceneDeviceTest, FaceTexturesFillTheirSlotsMipmapped)
     ASSERT_NE(third, 0u);
     EXPECT_EQ(gl()->textureLevelCount(third), 5); // 16x8, 8x4, 4x2, 2x1, 1x1
     EXPECT_EQ(textureImage(third).size(), QSize(16, 8));
+    // A face ends at its edges; seen at a slant it is filtered anisotropically where the
+    // driver offers that (llvmpipe does, up to 16).
+    const std::optional<GlDevice::TextureSampling> sampling = gl()->textureSampling(third);
+    ASSERT_TRUE(sampling);
+    EXPECT_EQ(sampling->wrap, TextureWrap::ClampToEdge);
+    EXPECT_EQ(sampling->anisotropy, gl()->maxAnisotropy());
+    EXPECT_LE(gl()->maxAnisotropy(), 16.0f);
     for (std::size_t slot = 0; slot < 15; ++slot) {
         if (slot != 2) {
             EXPECT_EQ(scene->textures().faces[slot], 0u) << slot;

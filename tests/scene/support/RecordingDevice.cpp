@@ -32,6 +32,14 @@ void RecordingDevice::setScissor(const std::optional<QRect> &pixels)
     m_state.scissor = pixels;
 }
 
+void RecordingDevice::setClipPlane(const std::optional<Plane> &worldPlane)
+{
+    Call call{Kind::ClipPlane};
+    call.clipPlane = worldPlane;
+    calls.push_back(call);
+    m_state.clipPlane = worldPlane;
+}
+
 void RecordingDevice::setLight(const PointLight &light)
 {
     Call call{Kind::Light};
@@ -136,18 +144,20 @@ void RecordingDevice::drawLayerStack(const std::vector<StackPiece> &pieces, cons
     }
 }
 
-TextureId RecordingDevice::createTexture(const QImage &picture, bool)
+TextureId RecordingDevice::createTexture(const QImage &picture, bool, TextureWrap wrap)
 {
     if (picture.isNull() || !valid)
         return 0;
     const TextureId id = m_nextId++;
     liveTextures[id] = picture.size();
+    textureWraps[id] = wrap;
     return id;
 }
 
 void RecordingDevice::releaseTexture(TextureId texture)
 {
     liveTextures.erase(texture);
+    textureWraps.erase(texture);
 }
 
 MeshId RecordingDevice::createMesh(const MeshData &mesh)

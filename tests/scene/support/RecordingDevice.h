@@ -11,7 +11,7 @@ class RecordingDevice final : public Device {
 public:
     enum class Kind {
         Transform, Light, Ambient, Material, Texture, TextureStage, Cull, AlphaBlend, Clear,
-        BeginScene, EndScene, DrawSubset, DrawFloorQuad, Scissor
+        BeginScene, EndScene, DrawSubset, DrawFloorQuad, Scissor, ClipPlane
     };
     struct Call {
         Kind kind;
@@ -27,6 +27,7 @@ public:
         MeshId mesh = 0;
         int part = 0;
         std::optional<QRect> scissor;
+        std::optional<Plane> clipPlane;
     };
     // The state in force when a draw call was made.
     struct Draw {
@@ -40,6 +41,7 @@ public:
         CullMode cull = CullMode::CounterClockwise;
         bool blend = false;
         std::optional<QRect> scissor;
+        std::optional<Plane> clipPlane;
     };
 
     bool valid = true;
@@ -60,6 +62,7 @@ public:
     void setCullMode(CullMode mode) override;
     void setAlphaBlend(bool on) override;
     void setScissor(const std::optional<QRect> &pixels) override;
+    void setClipPlane(const std::optional<Plane> &worldPlane) override;
     float invisibleAlpha() const override { return invisible; }
     Mat4 transform(TransformKind kind) const override;
     void clear(std::uint32_t argb, float depth) override;
@@ -70,7 +73,8 @@ public:
     // Recorded as the separate calls it stands for (world, material, draw per piece and
     // layer), and counted in layerStacks.
     void drawLayerStack(const std::vector<StackPiece> &pieces, const std::vector<StackLayer> &layers) override;
-    TextureId createTexture(const QImage &picture, bool mipmapped) override;
+    TextureId createTexture(const QImage &picture, bool mipmapped,
+                            TextureWrap wrap = TextureWrap::ClampToEdge) override;
     void releaseTexture(TextureId texture) override;
     MeshId createMesh(const MeshData &mesh) override;
     void releaseMesh(MeshId mesh) override;
@@ -80,6 +84,7 @@ public:
     std::vector<Draw> draws;
     std::map<MeshId, MeshData> liveMeshes;
     std::map<TextureId, QSize> liveTextures;
+    std::map<TextureId, TextureWrap> textureWraps;
     Mat4 view = Mat4::identity();
     Mat4 projection = Mat4::identity();
     int layerStacks = 0;

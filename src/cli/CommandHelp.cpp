@@ -1,0 +1,65 @@
+// The text "vantrel-cli COMMAND --help" prints under the command's usage line.
+#include "cli/CliCommands.h"
+
+#include "imaging/FilterParameters.h"
+
+#include <map>
+
+QString commandHelp(const QString &name)
+{
+    static const std::map<QString, QString> texts = {
+        {QStringLiteral("filter"),
+         QStringLiteral("Runs one picture filter on IN and writes OUT. --s0 to --s2 are the filter's three\n"
+                        "slider values (whole numbers, each filter has its own ranges), --seed fixes the\n"
+                        "random sequence of Diffuse, --repeat N times N runs and prints the median.\n"
+                        "Filters: %1\n")
+             .arg(filterNames().join(QStringLiteral(", ")))},
+        {QStringLiteral("rotate-flip"),
+         QStringLiteral("Turns or mirrors IN into OUT. CODE 1: a quarter turn clockwise, 3: a quarter\n"
+                        "turn anticlockwise, 4: flip left to right, 6: flip top to bottom.\n")},
+        {QStringLiteral("convert"),
+         QStringLiteral("Reads IN (BMP, PNG, JPEG, GIF, WMF, ...) and writes OUT in the format its name\n"
+                        "ends in: .bmp, .png, .jpg or .gif. --quality is the JPEG quality, 0 to 100\n"
+                        "(default: the program's setting, 100 when unset); from 90 on the colour\n"
+                        "keeps its full resolution.\n")},
+        {QStringLiteral("gl-info"),
+         QStringLiteral("Creates the render device the way render does (OpenGL through EGL, no X\n"
+                        "server) and prints its renderer and version, or why there is none.\n")},
+        {QStringLiteral("render"),
+         QStringLiteral("Draws a cover model the way the 3D view does and writes the final picture.\n"
+                        "  --model ID|CAPTION   the model; see \"vantrel-cli models\"\n"
+                        "  --face N=FILE        the picture of face N (numbers as models lists them)\n"
+                        "  --library LIB --template NAME\n"
+                        "                       faces from a template; --face still wins\n"
+                        "  --set KEY=VALUE      a scene setting; see \"vantrel-cli settings --model ID\"\n"
+                        "  --smooth S           final smoothing, 0 to 100 (default 0)\n"
+                        "  --size PX            picture width and height, 16 to 8192 (default 500)\n"
+                        "  --transparent        background and floor transparent (PNG or GIF only)\n"
+                        "  --quality Q          JPEG quality, 0 to 100 (default: the program's setting)\n"
+                        "  --repeat N           draw N timed frames first and print their times\n"
+                        "OUT ends in .bmp, .png, .jpg or .gif.\n")},
+        {QStringLiteral("template"),
+         QStringLiteral("Works on a template library file (Templates.tpl):\n"
+                        "  list LIB                          the templates, one a line\n"
+                        "  save LIB NAME [--face N=FILE]...  stores face pictures under NAME\n"
+                        "                                    (--yes replaces a template of that name)\n"
+                        "  extract LIB INDEX DIR [--force]   writes a template's pictures into DIR\n"
+                        "                                    (--force replaces files already there)\n"
+                        "  delete LIB NAME...                removes templates\n")},
+        {QStringLiteral("flatten"),
+         QStringLiteral("Puts layers on BACKGROUND and writes the flattened picture to OUT, as the\n"
+                        "image window flattens a document. Each --layer FILE or --text TEXT adds a\n"
+                        "layer in front; the options after it, up to the next layer, describe it\n"
+                        "(--at, --box, --turn, --clip; for text --font, --pt, --style, --fill,\n"
+                        "--stroke, --shadow, --rotate). --frames paints the layers as on screen, with\n"
+                        "their frames and the front layer selected.\n")},
+        {QStringLiteral("models"),
+         QStringLiteral("Lists the nine cover models: id, caption and, for each face, its number,\n"
+                        "caption, recommended picture size and where it goes on the model.\n")},
+        {QStringLiteral("settings"),
+         QStringLiteral("Lists the keys render --set takes, with their range and the model's default\n"
+                        "(model 0 when --model is not given).\n")},
+    };
+    const auto found = texts.find(name);
+    return found == texts.end() ? QString() : found->second;
+}
