@@ -35,6 +35,13 @@ private:
 // empty SnapshotFile, with the reason, when no name could be made or the write failed;
 // nothing is left behind then.
 SnapshotFile writeSnapshot(const QString &folder, const QImage &picture, QString &reason);
+// The same for the part area of picture, without copying it out first.
+SnapshotFile writeSnapshot(const QString &folder, const QImage &picture, const QRect &area, QString &reason);
 
-// The picture of a snapshot; null when the file is missing or damaged.
+// The picture of a snapshot, Format_RGB32; null when the file is missing or damaged.
 QImage readSnapshot(const QString &path);
+
+// The 24-bit BMP file of the part area of picture (its whole when area is empty), as
+// snapshots are written. Snapshots of a whole large picture are written on every undo
+// step, so this converts rows directly instead of going through the image writer.
+QByteArray encodeSnapshot(const QImage &picture, const QRect &area = {});
