@@ -223,7 +223,7 @@ bool ImageDocument::Backup()
         // The first step needs no file: nothing is undone to it, and its own picture is
         // written by the first undo that leaves it.
         QString reason;
-        step.before = writeSnapshot(m_folder, step.resized ? m_recorded : m_recorded.copy(step.rect), reason);
+        step.before = writeSnapshot(m_folder, m_recorded, step.resized ? QRect() : step.rect, reason);
         if (step.before.path().isEmpty()) {
             qCWarning(lcEditor) << "undo snapshot not written:" << reason;
             m_prompts.error(kUndoFilesFailureText, reason);
@@ -262,7 +262,7 @@ bool ImageDocument::keepAfter(Step &step)
     if (!step.after.path().isEmpty() || step.before.path().isEmpty())
         return true;
     QString reason;
-    step.after = writeSnapshot(m_folder, step.resized ? m_recorded : m_recorded.copy(step.rect), reason);
+    step.after = writeSnapshot(m_folder, m_recorded, step.resized ? QRect() : step.rect, reason);
     if (!step.after.path().isEmpty())
         return true;
     qCWarning(lcEditor) << "redo snapshot not written:" << reason;
