@@ -52,7 +52,7 @@ void ImageDocument::start(const QImage &picture, const QColor &colour)
     m_backgroundColour = colour;
     const QSize oldSize = m_background.size();
     m_background = opaqueRgb32(picture);
-    m_recorded = m_background.copy();
+    m_recorded = m_background;
     markDisplay(m_background.rect());
     if (oldSize != m_background.size())
         emit sizeChanged(m_background.size());
@@ -236,7 +236,7 @@ bool ImageDocument::Backup()
     ++m_index;
     const Step &made = m_steps.back();
     if (made.resized)
-        m_recorded = m_background.copy();
+        m_recorded = m_background; // shared until either is written to
     else if (!made.rect.isEmpty())
         copyRect(m_background, m_recorded, made.rect);
     m_pending = {};
@@ -247,7 +247,7 @@ bool ImageDocument::Backup()
 void ImageDocument::dropPending()
 {
     if (m_recorded.size() != m_background.size()) {
-        m_background = m_recorded.copy();
+        m_background = m_recorded;
         markDisplay(m_background.rect());
         emit sizeChanged(m_background.size());
     } else if (!m_pending.isEmpty()) {
@@ -275,16 +275,18 @@ void ImageDocument::applySnapshot(const Step &step, const QImage &picture)
     // A missing or damaged file leaves the picture as it is.
     if (picture.isNull())
         return;
-    if (step.resized) {
+    const QImage pixels = opaqueRgb32(picture);
+    if (step.resized || (step.rect == m_background.rect() && pixels.size() == m_background.size())) {
+        // The whole picture: both share it until the next edit copies it (QImage copies
+        // on write), so stepping through whole-picture steps copies nothing.
         const QSize oldSize = m_background.size();
-        m_background = opaqueRgb32(picture);
-        m_recorded = m_background.copy();
+        m_background = pixels;
+        m_recorded = pixels;
         markDisplay(m_background.rect());
         if (oldSize != m_background.size())
             emit sizeChanged(m_background.size());
         return;
     }
-    const QImage pixels = opaqueRgb32(picture);
     pasteAt(pixels, m_background, step.rect.topLeft());
     pasteAt(pixels, m_recorded, step.rect.topLeft());
     markDisplay(QRect(step.rect.topLeft(), pixels.size()));
