@@ -144,7 +144,7 @@ signals:
 private:
     struct Step {
         std::uint64_t id = 0;
-        QRect rect;        // the area the step changed, in the larger of the two sizes
+        QRect rect;          // the area the step changed; the whole picture when resized
         bool resized = false;
         SnapshotFile before; // the area as the previous step left it (whole when resized)
         SnapshotFile after;  // the area as this step left it; written at the first undo
