@@ -7,9 +7,15 @@
 
 QImage MergeAllLayers(const QImage &background, const LayersSystem &layers, LayerPainting painting)
 {
-    QImage result = background.convertToFormat(QImage::Format_ARGB32);
-    if (result.isNull() || layers.isEmpty())
+    // An opaque background stays opaque under any layer: painting on RGB32 gives the
+    // same colours several times faster than on straight ARGB32, whose pixels have the
+    // same bytes.
+    const bool opaque = !background.hasAlphaChannel();
+    QImage result = opaque ? background.convertToFormat(QImage::Format_RGB32) : background.convertToFormat(QImage::Format_ARGB32);
+    if (result.isNull() || layers.isEmpty()) {
+        result.reinterpretAsFormat(QImage::Format_ARGB32);
         return result;
+    }
     QPainter painter(&result);
     for (const auto &layer : layers.layers()) {
         if (painting == LayerPainting::AsOnScreen)
@@ -18,6 +24,7 @@ QImage MergeAllLayers(const QImage &background, const LayersSystem &layers, Laye
             layer->Draw(painter);
     }
     painter.end();
+    result.reinterpretAsFormat(QImage::Format_ARGB32);
     return result;
 }
 

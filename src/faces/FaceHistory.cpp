@@ -3,52 +3,8 @@
 #include "base/FileHelpers.h"
 #include "base/Logging.h"
 #include "base/Prompts.h"
-#include "base/SafeFiles.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QImageReader>
 #include <limits>
-
-SnapshotFile::~SnapshotFile()
-{
-    if (!m_path.isEmpty())
-        QFile::remove(m_path);
-}
-
-SnapshotFile &SnapshotFile::operator=(SnapshotFile &&other) noexcept
-{
-    if (this != &other) {
-        if (!m_path.isEmpty())
-            QFile::remove(m_path);
-        m_path = std::exchange(other.m_path, QString());
-    }
-    return *this;
-}
-
-namespace {
-
-// A new snapshot of picture in folder; empty, with the reason, when it cannot be made.
-SnapshotFile writeSnapshot(const QString &folder, const QImage &picture, QString &reason)
-{
-    QString name;
-    if (!MakeTempFileName(folder, QStringLiteral("BI"), 0, name)) {
-        reason = QStringLiteral("no new file name in ") + folder;
-        return {};
-    }
-    SnapshotFile snapshot(name); // the file exists now: it is ours to delete
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.convertToFormat(QImage::Format_RGB32).save(&buffer, "BMP")) {
-        reason = QStringLiteral("the picture could not be encoded");
-        return {};
-    }
-    if (!writeFileAtomically(name, bytes, Durability::Temporary, &reason))
-        return {};
-    return snapshot;
-}
-
-} // namespace
 
 FaceHistory::FaceHistory(QString folder, Prompts &prompts) : m_folder(std::move(folder)), m_prompts(prompts)
 {
@@ -58,7 +14,7 @@ bool FaceHistory::TemplateBackup(const FaceSlots &faceSlots)
 {
     // The position is a 16-bit number: the history ends at 32767 entries.
     if (m_position >= std::numeric_limits<std::int16_t>::max()) {
-        m_prompts.error(kFaceHistoryFailureText);
+        m_prompts.error(kUndoFilesFailureText);
         return false;
     }
     ++m_position;
@@ -73,7 +29,7 @@ bool FaceHistory::TemplateBackup(const FaceSlots &faceSlots)
         SnapshotFile snapshot = writeSnapshot(m_folder, picture, reason);
         if (snapshot.path().isEmpty()) {
             qCWarning(lcFaces) << "history snapshot not written:" << reason;
-            m_prompts.error(kFaceHistoryFailureText);
+            m_prompts.error(kUndoFilesFailureText);
             return false;
         }
         entry[size_t(i - 1)] = {std::move(snapshot), faceSlots.pictureName(i)};
@@ -108,7 +64,7 @@ void FaceHistory::apply(int entryNumber, FaceSlots &faceSlots, const std::functi
         // A missing or damaged snapshot leaves the slot empty.
         QImage picture;
         if (FileExists(item.snapshot.path(), &m_prompts))
-            picture = QImageReader(item.snapshot.path()).read();
+            picture = readSnapshot(item.snapshot.path());
         if (picture.isNull()) {
             faceSlots.clearFace(i);
         } else if (const SlotResult set = faceSlots.setFace(i, picture, facePictureName(i, ExtensionOf(item.PictureName, false)));

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/SnapshotFiles.h"
 #include "faces/FaceSlots.h"
 
 #include <QString>
@@ -8,29 +9,6 @@
 #include <vector>
 
 class Prompts;
-
-inline const QString kFaceHistoryFailureText = QStringLiteral(
-    "There was an error when trying to save undo temporary files. Verify there's enough free hard disk space.");
-
-// A history snapshot file ("BI....tmp"), deleted when its owner goes: an entry that is
-// dropped, the history itself, or the program ending any way but a crash (a crashed
-// run's files go with its work folder at the next start).
-class SnapshotFile {
-public:
-    SnapshotFile() = default;
-    explicit SnapshotFile(QString path) : m_path(std::move(path)) {}
-    ~SnapshotFile();
-    SnapshotFile(SnapshotFile &&other) noexcept : m_path(std::exchange(other.m_path, QString())) {}
-    SnapshotFile &operator=(SnapshotFile &&other) noexcept;
-    SnapshotFile(const SnapshotFile &) = delete;
-    SnapshotFile &operator=(const SnapshotFile &) = delete;
-
-    // Empty when the slot had no picture.
-    const QString &path() const { return m_path; }
-
-private:
-    QString m_path;
-};
 
 // The face history: a linear undo/redo of all face slots at once. Every entry keeps,
 // per slot, a BMP snapshot in the work folder and the slot's picture name. Entries

@@ -1,5 +1,6 @@
 #include "imaging/ImageFiles.h"
 
+#include "base/FileHelpers.h"
 #include "base/SafeFiles.h"
 #include "imaging/GifWriter.h"
 #include "imaging/JpegWriter.h"
@@ -252,4 +253,13 @@ QString extensionOfSaveFilterIndex(int filterIndex)
     default:
         return {};
     }
+}
+
+QString SaveNameForFilter(const QString &chosenPath, int filterIndex)
+{
+    QString name = chosenPath;
+    if (!FileNameOf(name).contains(QLatin1Char('.')))
+        name += QStringLiteral(".jpg");
+    const QString extension = extensionOfSaveFilterIndex(filterIndex);
+    return ChangeExtension(name, extension.isEmpty() ? QStringLiteral("jpg") : extension);
 }

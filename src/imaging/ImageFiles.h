@@ -93,3 +93,13 @@ inline constexpr int SavePictureFilterInitialIndex = 3;
 // The extension a name gets from the save dialog's filter index (1-based): 1 "bmp",
 // 2 "png", 3 "jpg", 4 "gif"; empty for any other index.
 QString extensionOfSaveFilterIndex(int filterIndex);
+
+// The name a save dialog's answer is written under: a file name without a dot first
+// gets the dialog's default extension ".jpg" (dots in folder names do not count), then
+// its extension is replaced by the chosen filter's, whatever was typed ("picture.png"
+// with the JPEG filter -> "picture.jpg"); a filter outside the list counts as JPEG.
+QString SaveNameForFilter(const QString &chosenPath, int filterIndex);
+
+// What every picture save shows when the file could not be written; the reason goes
+// under it as detail.
+inline const QString kSavePictureErrorText = QStringLiteral("An error has ocurred while trying to save the image.");

@@ -32,8 +32,6 @@
 
 namespace {
 
-const QString kSaveErrorText = QStringLiteral("An error has ocurred while trying to save the image.");
-
 // Depth divisor of "&Bitmap settings" per model. The box set's back is as deep as a box
 // side is wide, so it takes the boxes' divisor.
 float depthDivisor(int model)
@@ -428,13 +426,7 @@ void frm3DPanel::SmoothAndSave()
     if (!chosen.accepted || chosen.path.isEmpty())
         return;
     rememberDialogFolder(m_services.settings, DialogKind::SaveImage, chosen.path);
-    QString name = chosen.path;
-    // The dialog's default extension, then the chosen filter's extension (JPEG for a
-    // filter outside the list).
-    if (!FileNameOf(name).contains(QLatin1Char('.')))
-        name += QStringLiteral(".jpg");
-    const QString extension = extensionOfSaveFilterIndex(chosen.filterIndex);
-    name = ChangeExtension(name, extension.isEmpty() ? QStringLiteral("jpg") : extension);
+    const QString name = SaveNameForFilter(chosen.path, chosen.filterIndex);
     // The dialog confirmed the name it showed; the file written may be another one.
     if (!m_services.prompts.confirmReplace(name))
         return;
@@ -444,7 +436,7 @@ void frm3DPanel::SmoothAndSave()
                                  : SavePictureByExtension(m_stillPicture, name, m_services.settings.jpegQuality());
     if (!saved) {
         // The reason ("No space left on device") goes under the message as its detail.
-        m_services.prompts.error(kSaveErrorText, saved.error);
+        m_services.prompts.error(kSavePictureErrorText, saved.error);
         return;
     }
     setWindowTitle(FileNameOf(name));

@@ -154,7 +154,7 @@ TEST_F(FaceHistoryTest, ASnapshotThatCannotBeWrittenIsReportedOnce)
     ASSERT_TRUE(faceSlots.setFace(2, solidPicture(2, 2, Qt::red), QStringLiteral("Face2.png")).ok());
     AtomicFile::failNextFlushForTesting(ENOSPC); // the disk fills up at the first snapshot
     EXPECT_FALSE(history.TemplateBackup(faceSlots));
-    EXPECT_EQ(prompts.texts(), QStringList{kFaceHistoryFailureText});
+    EXPECT_EQ(prompts.texts(), QStringList{kUndoFilesFailureText});
     EXPECT_EQ(history.HistoryPosition(), 1);
     EXPECT_TRUE(snapshotFiles().isEmpty()); // the failed snapshot's file is not left behind
 }
