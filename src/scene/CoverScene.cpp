@@ -37,7 +37,6 @@ bool CoverScene::InitDevice(const DeviceFactory &factory)
     const bool ok = m_device.InitDevice(factory);
     m_geometry = std::make_unique<ModelGeometry>(m_device.device(), m_dataFolder, &m_prompts);
     m_liveSize = m_device.device() ? m_device.device()->targetSize() : QSize();
-    setLiveSamples(m_liveSamples);
     m_dirty = true;
     return ok;
 }
@@ -71,13 +70,6 @@ bool CoverScene::setFacePicture(int faceNumber, const QImage &picture)
     return m_device.SetFaceTexture(picture, faceNumber);
 }
 
-void CoverScene::setLiveSamples(int samples)
-{
-    const Device *device = m_device.device();
-    m_liveSamples = std::clamp(samples, 1, device ? device->maxSamples() : 1);
-    m_dirty = true;
-}
-
 bool CoverScene::useTarget(QSize size, int samples)
 {
     Device *device = m_device.device();
@@ -93,8 +85,7 @@ bool CoverScene::renderIfNeeded()
     Device *device = m_device.device();
     if (!m_dirty || !device || !m_geometry)
         return false;
-    // A live frame that cannot be multisampled is still worth showing plain.
-    if (!useTarget(m_liveSize, m_liveSamples) && !useTarget(m_liveSize, 1))
+    if (!useTarget(m_liveSize, 1))
         return false;
     SceneFrame frame(*device, m_settings, m_device.textures(), *m_geometry);
     m_framesDrawn += renderSettled(frame, m_settings);

@@ -75,10 +75,6 @@ public:
     // False when the device could not take it.
     bool setFacePicture(int faceNumber, const QImage &picture);
 
-    // Samples per pixel of the live frame (1: plain), limited to what the device offers.
-    void setLiveSamples(int samples);
-    int liveSamples() const { return m_liveSamples; }
-
     // Something the frame shows has changed; the next renderIfNeeded() draws.
     void invalidate() { m_dirty = true; }
     bool needsFrame() const { return m_dirty; }
@@ -113,8 +109,11 @@ private:
     SceneDevice m_device;
     std::unique_ptr<ModelGeometry> m_geometry;
     QImage m_lastFrame;
+    // The live frame's target: the device's size at creation, one sample per pixel.
+    // Multisampling it costs 2.6 to 3.1 times the frame on llvmpipe (the frame bench's
+    // FasterMsaa4 against Faster), beyond the live view's 10 ms; the final picture is
+    // anti-aliased instead.
     QSize m_liveSize;
-    int m_liveSamples = 1;
     bool m_dirty = true;
     int m_framesDrawn = 0;
 };
