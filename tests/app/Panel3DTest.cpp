@@ -554,11 +554,17 @@ TEST_F(Panel3DTest, EnlargingTheViewEnlargesTheLivePicture)
     maximiseMainWindow();
     open3DView();
     auto *viewport = find<QOpenGLWidget>(QStringLiteral("Pic_Viewport"));
+    // A low window first: the view is a square as high as the room it has.
+    viewWindow()->resize(viewWindow()->width(), 360);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewport->height() < 360; }, 2000)) << viewport->height();
     const int before = viewport->width();
+    EXPECT_EQ(viewport->height(), before);
     viewWindow()->showMaximized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return viewport->width() > before + 100; }, 2000))
         << before << " -> " << viewport->width();
     EXPECT_EQ(viewport->width(), viewport->height());
+    const QWidget *room = viewport->parentWidget()->parentWidget();
+    EXPECT_EQ(viewport->width(), std::min(room->width(), room->height()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->scene().needsFrame(); }, 10000));
     QTest::qWait(50);
 
