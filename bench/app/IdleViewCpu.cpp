@@ -9,7 +9,7 @@
 #include "base/AppPaths.h"
 #include "base/Prompts.h"
 #include "base/Settings.h"
-#include "scene/panel/CoverScene.h"
+#include "scene/CoverScene.h"
 #include "scene/panel/frm3DPanel.h"
 #include "scene/widgets/SliderWidget.h"
 

@@ -3,7 +3,7 @@
 #include "faces/FaceSlots.h"
 #include "faces/widgets/FaceManager.h"
 #include "scene/Catalogue.h"
-#include "scene/panel/CoverScene.h"
+#include "scene/CoverScene.h"
 #include "scene/panel/frm3DPanel.h"
 
 #include <cmath>

@@ -20,7 +20,7 @@
 #include "faces/widgets/FaceManager.h"
 #include "faces/widgets/frmTemplates.h"
 #include "scene/gl/GlDevice.h"
-#include "scene/panel/CoverScene.h"
+#include "scene/CoverScene.h"
 #include "scene/panel/frm3DPanel.h"
 
 #include <QAction>

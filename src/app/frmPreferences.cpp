@@ -3,6 +3,7 @@
 #include "base/Prompts.h"
 #include "base/Settings.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -57,7 +58,7 @@ bool makeFolder(const QString &folder, QString *why)
 frmPreferences::frmPreferences(Context context, QWidget *parent)
     : QDialog(parent), m_context(std::move(context)), m_tabs(new QTabWidget(this)), m_folder(new QLineEdit(this)),
       m_browse(new QPushButton(QStringLiteral("..."), this)), m_compression(new QSlider(Qt::Horizontal, this)),
-      m_compressionValue(new QLabel(this)), m_ok(new QPushButton(QStringLiteral("&OK"), this)),
+      m_compressionValue(new QLabel(this)), m_antiAliasing(new QComboBox(this)), m_ok(new QPushButton(QStringLiteral("&OK"), this)),
       m_cancel(new QPushButton(QStringLiteral("C&ancel"), this))
 {
     setObjectName(QStringLiteral("frmPreferences"));
@@ -113,6 +114,19 @@ frmPreferences::frmPreferences(Context context, QWidget *parent)
     savingLayout->addWidget(new QLabel(QStringLiteral("Less quality"), saving), 2, 0, Qt::AlignLeft);
     savingLayout->addWidget(new QLabel(QStringLiteral("Higher quality"), saving), 2, 1, Qt::AlignRight);
     filesLayout->addWidget(saving);
+    auto *picture = new QGroupBox(QStringLiteral("Final picture"), files);
+    auto *pictureLayout = new QHBoxLayout(picture);
+    auto *aaLabel = new QLabel(QStringLiteral("Anti-aliasing"), picture);
+    m_antiAliasing->setParent(picture);
+    m_antiAliasing->setObjectName(QStringLiteral("Cbo_AntiAliasing"));
+    m_antiAliasing->setToolTip(QStringLiteral("Smooths the edges of the final picture; Off gives the live view's picture."));
+    m_antiAliasing->addItem(QStringLiteral("Off"), 1);
+    m_antiAliasing->addItem(QStringLiteral("2\u00d7"), 2);
+    m_antiAliasing->addItem(QStringLiteral("4\u00d7"), 4);
+    aaLabel->setBuddy(m_antiAliasing);
+    pictureLayout->addWidget(aaLabel);
+    pictureLayout->addWidget(m_antiAliasing, 1);
+    filesLayout->addWidget(picture);
     filesLayout->addStretch(1);
     m_tabs->addTab(files, QStringLiteral("Files Format"));
 
@@ -152,6 +166,7 @@ void frmPreferences::load()
     m_formats[size_t(format)]->setChecked(true);
     m_compression->setValue(settings.jpegQuality());
     m_compressionValue->setText(QString::number(m_compression->value()));
+    m_antiAliasing->setCurrentIndex(m_antiAliasing->findData(settings.antiAliasing()));
 }
 
 void frmPreferences::pressBrowse()
@@ -185,6 +200,7 @@ void frmPreferences::pressOk()
             settings.writeInt(SettingKeys::DefaultTempFormat, int(i));
     }
     settings.writeInt(SettingKeys::DefaultSaveFileJPGCompression, m_compression->value());
+    settings.writeInt(SettingKeys::AntiAliasing, m_antiAliasing->currentData().toInt());
     QString reason;
     if (!settings.sync(&reason))
         m_context.prompts.warning(reason);

@@ -7,6 +7,7 @@
 class AppPaths;
 class Prompts;
 class QLabel;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -20,7 +21,8 @@ inline const QString kTemplateFolderRefusedText = QStringLiteral("The template f
 
 // The preferences dialog: the template folder ("DefaultTempFolder"), the picture format
 // of faces taken from untitled images ("DefaultTempFormat", 0 .bmp, 1 .jpg, 2 .gif,
-// 3 .png) and the JPEG quality 0..100 ("DefaultSaveFileJPGCompression"). Nothing is
+// 3 .png), the JPEG quality 0..100 ("DefaultSaveFileJPGCompression") and the final
+// picture's anti-aliasing ("AntiAliasing": Off, 2x, 4x). Nothing is
 // written until "&OK"; then the template index is rebuilt so a new folder takes effect
 // at once.
 class frmPreferences : public QDialog {
@@ -48,6 +50,7 @@ private:
     std::array<QRadioButton *, 4> m_formats{};
     QSlider *m_compression;
     QLabel *m_compressionValue;
+    QComboBox *m_antiAliasing;
     QPushButton *m_ok;
     QPushButton *m_cancel;
 };

@@ -104,6 +104,12 @@ int SettingsStore::jpegQuality() const
                       100);
 }
 
+int SettingsStore::antiAliasing() const
+{
+    const int value = readInt(SettingKeys::AntiAliasing, SettingDefaults::AntiAliasing);
+    return value == 1 || value == 2 || value == 4 ? value : SettingDefaults::AntiAliasing;
+}
+
 bool SettingsStore::sync(QString *reason)
 {
     if (!m_problem.isEmpty()) {

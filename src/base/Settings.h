@@ -27,6 +27,8 @@ inline const QString Rulers = QStringLiteral("Rulers");
 inline const QString DefaultTempFolder = QStringLiteral("DefaultTempFolder");
 inline const QString DefaultTempFormat = QStringLiteral("DefaultTempFormat");
 inline const QString DefaultSaveFileJPGCompression = QStringLiteral("DefaultSaveFileJPGCompression");
+// Anti-aliasing of the final picture: samples per pixel side, 1 (off), 2 or 4.
+inline const QString AntiAliasing = QStringLiteral("AntiAliasing");
 } // namespace SettingKeys
 
 // Defaults of the table; placement in twips.
@@ -44,6 +46,7 @@ inline constexpr bool Rulers = false;
 inline constexpr int DefaultTempFormatForFaces = 3;
 inline constexpr int DefaultTempFormatInPreferences = 1;
 inline constexpr int DefaultSaveFileJPGCompression = 100;
+inline constexpr int AntiAliasing = 4;
 } // namespace SettingDefaults
 
 class SettingsStore {
@@ -73,6 +76,9 @@ public:
     QString templateFolder(const AppPaths &paths) const;
     // JPEG quality 0..100 from "DefaultSaveFileJPGCompression" (clamped), default 100.
     int jpegQuality() const;
+    // The final picture's anti-aliasing from "AntiAliasing": 1, 2 or 4; any other value
+    // gives the default 4.
+    int antiAliasing() const;
 
     // Writes pending changes to the settings file. False, with reason set to a line for
     // the user, when QSettings reports that the file could not be written. (QSettings

@@ -9,10 +9,9 @@
 #include "faces/TemplateActions.h"
 #include "imaging/ImageFiles.h"
 #include "scene/Catalogue.h"
+#include "scene/CoverScene.h"
 #include "scene/ModelGeometry.h"
 #include "scene/SceneCapture.h"
-#include "scene/SceneDevice.h"
-#include "scene/SceneFrame.h"
 #include "scene/gl/GlDevice.h"
 
 #include <QElapsedTimer>
@@ -42,6 +41,7 @@ struct RenderRequest {
     int size = kDefaultSize;
     bool transparent = false;
     std::optional<int> quality;
+    int antiAliasing = FinalPictureOptions{}.antiAliasing;
     int repeat = 0;
     QString output;
 };
@@ -107,7 +107,7 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
                                               QStringLiteral("--set"),   QStringLiteral("--smooth"),
                                               QStringLiteral("--size"),  QStringLiteral("--quality"),
                                               QStringLiteral("--repeat"), QStringLiteral("--library"),
-                                              QStringLiteral("--template")};
+                                              QStringLiteral("--template"), QStringLiteral("--aa")};
         if (!withValue.contains(argument))
             return QStringLiteral("unknown option %1").arg(argument);
         if (i + 1 >= arguments.size())
@@ -143,6 +143,14 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
                 return QStringLiteral("--size must be a whole number of pixels from %1 to %2, not \"%3\"")
                     .arg(kMinimumSize).arg(kMaximumSize).arg(value);
             request.size = *size;
+        } else if (argument == QLatin1String("--aa")) {
+            const QString aa = value.toLower();
+            if (aa == QLatin1String("off"))
+                request.antiAliasing = 1;
+            else if (aa == QLatin1String("2") || aa == QLatin1String("4"))
+                request.antiAliasing = aa.toInt();
+            else
+                return QStringLiteral("--aa takes off, 2 or 4, not \"%1\"").arg(value);
         } else if (argument == QLatin1String("--quality")) {
             request.quality = parseInt(value, 0, 100);
             if (!request.quality)
@@ -221,26 +229,6 @@ double percentile(std::vector<double> values, double fraction)
     return values[std::min(index, values.size() - 1)];
 }
 
-// Face textures made for this render, handed back before the device goes.
-class RenderTextures {
-public:
-    explicit RenderTextures(Device &device) : m_device(device) {}
-    ~RenderTextures()
-    {
-        for (TextureId texture : m_textures.faces)
-            if (texture)
-                m_device.releaseTexture(texture);
-    }
-    RenderTextures(const RenderTextures &) = delete;
-    RenderTextures &operator=(const RenderTextures &) = delete;
-
-    SceneTextures &textures() { return m_textures; }
-
-private:
-    Device &m_device;
-    SceneTextures m_textures;
-};
-
 } // namespace
 
 int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
@@ -284,41 +272,36 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
         pictures[face] = std::move(picture);
     }
 
+    // The same scene the 3D view draws through; the device starts at the live view's
+    // size and the final picture sets its own target.
     const AppPaths paths = AppPaths::forUser();
     SilentPrompts prompts;
-    SceneDevice sceneDevice(paths, prompts);
-    QString deviceProblem;
-    const bool haveDevice = sceneDevice.InitDevice([&] {
-        DeviceCreation creation = createEglDevice(QSize(request.size, request.size));
-        if (auto *gl = dynamic_cast<GlDevice *>(creation.device.get()); gl && !gl->isValid())
-            deviceProblem = gl->failureReason();
-        return creation;
-    });
-    if (!haveDevice || !sceneDevice.device())
-        return cliFail(err, QStringLiteral("no render device: %1").arg(deviceProblem.isEmpty() ? prompts.lastMessage() : deviceProblem));
-    Device &device = *sceneDevice.device();
-
-    RenderTextures faces(device);
-    faces.textures().floor = sceneDevice.textures().floor;
+    CoverScene scene(paths, prompts);
+    if (!scene.InitDevice([] { return createEglDevice(QSize(kFinalPictureSize, kFinalPictureSize)); }))
+        return cliFail(err, QStringLiteral("no render device: %1").arg(scene.deviceFailureReason()));
+    scene.settings() = settings;
     for (const auto &[face, picture] : pictures) {
-        const TextureId texture = device.createTexture(picture, true);
-        if (!texture)
+        if (!scene.setFacePicture(face, picture))
             return cliFail(err, QStringLiteral("the render device could not take the picture of face %1").arg(face));
-        faces.textures().faces[static_cast<std::size_t>(face - 1)] = texture;
     }
+    if (!scene.BuildModelGeometry())
+        return cliFail(err, QStringLiteral("%1: %2").arg(kGeometryErrorText, scene.geometry()->lastError()));
 
-    ModelGeometry geometry(&device, paths.dataFolder(), &prompts);
-    if (!geometry.BuildModelGeometry(request.model->id))
-        return cliFail(err, QStringLiteral("%1: %2").arg(kGeometryErrorText, geometry.lastError()));
-
-    SceneFrame frame(device, settings, faces.textures(), geometry);
+    FinalPictureOptions options;
+    options.size = request.size;
+    options.antiAliasing = request.antiAliasing;
+    options.transparent = request.transparent;
     if (request.repeat > 0) {
-        // Each frame is timed to its read-back, which waits until the frame is drawn.
+        // Frames of the live view's kind at the picture's size; each is timed to its
+        // read-back, which waits until the frame is drawn.
+        Device &device = *scene.sceneDevice().device();
+        if (!device.setTarget(QSize(request.size, request.size), 1))
+            return cliFail(err, QStringLiteral("the render device cannot draw %1 x %1 pixels").arg(request.size));
         std::vector<double> times;
         QElapsedTimer timer;
         for (int i = 0; i < request.repeat; ++i) {
             timer.start();
-            frame.RenderFrame();
+            scene.drawFrame();
             device.readBack();
             times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         }
@@ -329,10 +312,10 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
             << Qt::endl;
     }
 
-    SceneCapture capture = request.transparent ? captureTransparentFrame(frame, device, settings)
-                                               : captureSettledFrame(frame, device, settings);
+    SceneCapture capture;
+    capture.picture = scene.renderFinalPicture(options);
     if (capture.picture.isNull())
-        return cliFail(err, QStringLiteral("the render device gave no picture"));
+        return cliFail(err, QStringLiteral("the render device gave no picture of %1 x %1 pixels").arg(request.size));
     smoothCapturedPicture(capture.picture, request.smoothness);
 
     const int quality = request.quality ? *request.quality : SettingsStore().jpegQuality();

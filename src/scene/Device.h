@@ -75,6 +75,17 @@ public:
     virtual bool isValid() const = 0;
     // Pixel size of the render target.
     virtual QSize targetSize() const = 0;
+    // Samples per pixel of the render target (1: a plain target).
+    virtual int targetSamples() const = 0;
+    // The largest side a render target may have and the most samples per pixel the
+    // device offers (1 when it cannot multisample).
+    virtual int maxTargetSide() const = 0;
+    virtual int maxSamples() const = 0;
+    // Draws from now on into a target of `size` pixels with `samples` samples per pixel;
+    // a multisampled target is resolved to one colour per pixel by readBack. What was
+    // drawn before is gone. False, with the target as it was, when the device cannot
+    // make that target (too large, too many samples, out of memory).
+    virtual bool setTarget(QSize size, int samples) = 0;
 
     virtual void setTransform(TransformKind kind, const Mat4 &matrix) = 0;
     // The transform last set of that kind (identity before any).

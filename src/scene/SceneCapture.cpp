@@ -3,21 +3,64 @@
 #include "imaging/FilterParameters.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
-SceneCapture captureSettledFrame(SceneFrame &frame, Device &device, const SceneSettings &settings, int maxFrames)
+int renderSettled(SceneFrame &frame, SceneSettings &settings, int maxFrames)
 {
-    SceneCapture capture;
+    const float camera = settings.CameraY;
+    int drawn = 0;
     for (int i = 0; i < std::max(maxFrames, 1); ++i) {
         const float floorBefore = settings.FloorY;
-        const float cameraBefore = settings.CameraY;
+        settings.CameraY = camera;
         frame.RenderFrame();
-        ++capture.framesDrawn;
-        if (settings.FloorY == floorBefore && settings.CameraY == cameraBefore)
+        ++drawn;
+        if (settings.FloorY == floorBefore)
             break;
     }
-    capture.picture = opaqueFrame(device.readBack());
+    return drawn;
+}
+
+SceneCapture captureSettledFrame(SceneFrame &frame, Device &device, SceneSettings &settings, int maxFrames,
+                                 int downFactor)
+{
+    SceneCapture capture;
+    capture.framesDrawn = renderSettled(frame, settings, maxFrames);
+    capture.picture = boxFilterDown(opaqueFrame(device.readBack()), downFactor);
     return capture;
+}
+
+QImage boxFilterDown(const QImage &picture, int factor)
+{
+    if (factor <= 1 || picture.isNull())
+        return picture;
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
+    const int width = source.width() / factor, height = source.height() / factor;
+    QImage out(width, height, QImage::Format_ARGB32);
+    if (out.isNull())
+        return out;
+    const int area = factor * factor;
+    std::vector<int> sums(static_cast<std::size_t>(width) * 4);
+    for (int y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int dy = 0; dy < factor; ++dy) {
+            const auto *bytes = source.constScanLine(y * factor + dy);
+            for (int x = 0; x < width; ++x) {
+                int *sum = &sums[static_cast<std::size_t>(x) * 4];
+                const auto *block = bytes + static_cast<std::ptrdiff_t>(x) * factor * 4;
+                for (int dx = 0; dx < factor * 4; dx += 4) {
+                    sum[0] += block[dx];
+                    sum[1] += block[dx + 1];
+                    sum[2] += block[dx + 2];
+                    sum[3] += block[dx + 3];
+                }
+            }
+        }
+        auto *row = out.scanLine(y);
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            row[i] = static_cast<uchar>((sums[i] + area / 2) / area);
+    }
+    return out;
 }
 
 QImage opaqueFrame(QImage frame)
@@ -36,25 +79,31 @@ QImage opaqueFrame(QImage frame)
     return frame;
 }
 
-SceneCapture captureTransparentFrame(SceneFrame &frame, Device &device, SceneSettings &settings, int maxFrames)
+SceneCapture captureTransparentFrame(SceneFrame &frame, Device &device, SceneSettings &settings, int maxFrames,
+                                     int downFactor)
 {
     const std::uint32_t back = settings.BackColor, floor = settings.FloorColor;
     settings.BackColor = settings.FloorColor = kWhite;
-    SceneCapture onWhite = captureSettledFrame(frame, device, settings, maxFrames);
+    SceneCapture onWhite = captureSettledFrame(frame, device, settings, maxFrames, downFactor);
     settings.BackColor = settings.FloorColor = 0;
-    const SceneCapture onBlack = captureSettledFrame(frame, device, settings, maxFrames);
+    const SceneCapture onBlack = captureSettledFrame(frame, device, settings, maxFrames, downFactor);
     settings.BackColor = back;
     settings.FloorColor = floor;
 
     SceneCapture result;
     result.framesDrawn = onWhite.framesDrawn + onBlack.framesDrawn;
-    if (onWhite.picture.isNull() || onBlack.picture.size() != onWhite.picture.size())
-        return result;
+    result.picture = transparentFromWhiteAndBlack(onWhite.picture, onBlack.picture);
+    return result;
+}
 
-    QImage picture(onWhite.picture.size(), QImage::Format_ARGB32);
+QImage transparentFromWhiteAndBlack(const QImage &onWhite, const QImage &onBlack)
+{
+    if (onWhite.isNull() || onBlack.size() != onWhite.size())
+        return {};
+    QImage picture(onWhite.size(), QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y) {
-        const auto *white = reinterpret_cast<const QRgb *>(onWhite.picture.constScanLine(y));
-        const auto *black = reinterpret_cast<const QRgb *>(onBlack.picture.constScanLine(y));
+        const auto *white = reinterpret_cast<const QRgb *>(onWhite.constScanLine(y));
+        const auto *black = reinterpret_cast<const QRgb *>(onBlack.constScanLine(y));
         auto *out = reinterpret_cast<QRgb *>(picture.scanLine(y));
         for (int x = 0; x < picture.width(); ++x) {
             // white = c·a + 255·(1 - a), black = c·a: the difference is 255·(1 - a).
@@ -71,8 +120,7 @@ SceneCapture captureTransparentFrame(SceneFrame &frame, Device &device, SceneSet
             out[x] = qRgba(unmultiply(qRed(black[x])), unmultiply(qGreen(black[x])), unmultiply(qBlue(black[x])), alpha);
         }
     }
-    result.picture = picture;
-    return result;
+    return picture;
 }
 
 namespace {

@@ -64,10 +64,14 @@ bool SceneDevice::InitDevice(const DeviceFactory &factory)
 {
     ReleaseDevice();
     DeviceCreation creation = factory ? factory() : DeviceCreation{nullptr, DeviceFailure::NoGraphics};
+    m_failure = DeviceFailure::None;
+    m_failureReason.clear();
     if (!creation.device || !creation.device->isValid()) {
         DeviceFailure failure = creation.failure;
         if (failure == DeviceFailure::None)
             failure = DeviceFailure::CreationFailed;
+        m_failure = failure;
+        m_failureReason = creation.reason.isEmpty() ? failureText(failure) : creation.reason;
         qCWarning(lcScene) << "render device not available; running without 3D output";
         // The half-made device goes before the box is shown, as ReleaseDevice would.
         creation.device.reset();
@@ -135,6 +139,18 @@ void SceneDevice::LoadFaceTexture(const QString &fileName, int faceNumber)
     TextureId &slot = m_textures.faces[static_cast<std::size_t>(faceNumber - 1)];
     releaseTexture(slot);
     slot = loadTexture(fileName, TextureWrap::ClampToEdge);
+}
+
+bool SceneDevice::SetFaceTexture(const QImage &picture, int faceNumber)
+{
+    if (faceNumber < 1 || faceNumber > static_cast<int>(m_textures.faces.size()))
+        return false;
+    TextureId &slot = m_textures.faces[static_cast<std::size_t>(faceNumber - 1)];
+    releaseTexture(slot);
+    if (picture.isNull())
+        return true;
+    slot = m_device ? m_device->createTexture(picture, true) : 0;
+    return slot != 0;
 }
 
 bool SceneDevice::SaveViewToFile(const QString &fileName, Durability durability)

@@ -64,6 +64,9 @@ public:
     // Loads face faceNumber's (1..15) picture, mipmapped, into slot faceNumber - 1. An
     // empty name or an unreadable file empties the slot; other face numbers are ignored.
     void LoadFaceTexture(const QString &fileName, int faceNumber);
+    // The same from a picture in memory; a null picture empties the slot. False when the
+    // face number is outside 1..15 or the device could not make the texture.
+    bool SetFaceTexture(const QImage &picture, int faceNumber);
     // Writes the last frame drawn as a 24-bit BMP of the target's size, atomically (the
     // file is replaced only once complete). A work file passes Durability::Temporary.
     // False when there is no device or the file cannot be written.
@@ -71,6 +74,10 @@ public:
 
     // Null when there is no usable device.
     Device *device() const { return m_device.get(); }
+    // Why the last InitDevice failed (None after a success), in the words of whoever
+    // made the device: for the log and the command line, beside the box's fixed text.
+    DeviceFailure failure() const { return m_failure; }
+    const QString &failureReason() const { return m_failureReason; }
     const SceneTextures &textures() const { return m_textures; }
 
     // The fixed projection: left-handed, vertical field of view 3.14 / 4, aspect 1,
@@ -88,4 +95,6 @@ private:
     Prompts &m_prompts;
     std::unique_ptr<Device> m_device;
     SceneTextures m_textures;
+    DeviceFailure m_failure = DeviceFailure::None;
+    QString m_failureReason;
 };

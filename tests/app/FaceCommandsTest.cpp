@@ -9,7 +9,7 @@
 #include "faces/FaceHistory.h"
 #include "faces/TemplateLibrary.h"
 #include "faces/widgets/FaceManager.h"
-#include "scene/panel/CoverScene.h"
+#include "scene/CoverScene.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestPictures.h"
 

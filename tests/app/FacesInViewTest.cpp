@@ -8,7 +8,7 @@
 #include "faces/FaceSlots.h"
 #include "faces/widgets/FaceManager.h"
 #include "faces/widgets/frmTemplates.h"
-#include "scene/panel/CoverScene.h"
+#include "scene/CoverScene.h"
 #include "scene/panel/frm3DPanel.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestPictures.h"

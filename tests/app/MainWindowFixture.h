@@ -5,7 +5,7 @@
 #include "base/Settings.h"
 #include "faces/FaceSlots.h"
 #include "faces/widgets/FaceManager.h"
-#include "scene/panel/CoverScene.h"
+#include "scene/CoverScene.h"
 #include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "app/WorkFolderCheck.h"
 #include "app/frmMain.h"
 #include "app/frmPreferences.h"
-#include "scene/panel/CoverScene.h"
+#include "scene/CoverScene.h"
 #include "app/WindowPlacement.h"
 #include "base/AppPaths.h"
 #include "base/Settings.h"

@@ -8,9 +8,10 @@
 #include "base/Settings.h"
 #include "faces/FaceSlots.h"
 #include "faces/widgets/FaceManager.h"
-#include "scene/panel/CoverScene.h"
+#include "scene/CoverScene.h"
 #include "scene/panel/frm3DPanel.h"
 #include "scene/widgets/SliderWidget.h"
+#include "support/CliRun.h"
 #include "support/FullFileSystem.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestPictures.h"
@@ -25,12 +26,16 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QOpenGLWidget>
 #include <QScreen>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <sys/stat.h>
 
@@ -560,4 +565,63 @@ TEST_F(Panel3DTest, AMaximisedStateTheWindowSystemDidNotHonourStillMakesRoomForT
     EXPECT_GT(window->width(), 433);
     EXPECT_GE(viewWindow()->width(), std::min(viewWindow()->sizeHint().width(), area->width()));
     EXPECT_GE(viewWindow()->height(), std::min(viewWindow()->sizeHint().height(), area->height()));
+}
+
+TEST_F(Panel3DTest, EnlargingTheViewEnlargesTheLivePicture)
+{
+    maximiseMainWindow();
+    open3DView();
+    auto *viewport = find<QOpenGLWidget>(QStringLiteral("Pic_Viewport"));
+    // A low window first: the view is a square as high as the room it has.
+    viewWindow()->resize(viewWindow()->width(), 360);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewport->height() < 360; }, 2000)) << viewport->height();
+    const int before = viewport->width();
+    EXPECT_EQ(viewport->height(), before);
+    viewWindow()->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewport->width() > before + 100; }, 2000))
+        << before << " -> " << viewport->width();
+    EXPECT_EQ(viewport->width(), viewport->height());
+    const QWidget *room = viewport->parentWidget()->parentWidget();
+    EXPECT_EQ(viewport->width(), std::min(room->width(), room->height()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->scene().needsFrame(); }, 10000));
+    QTest::qWait(50);
+
+    // The whole square shows the frame, scaled: not a corner of it beside empty grey.
+    const QImage frame = window->scene().lastFrame();
+    const QImage shown = viewport->grabFramebuffer().scaled(frame.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    long long difference = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb a = frame.pixel(x, y), b = shown.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    }
+    EXPECT_LT(double(difference) / (3.0 * frame.width() * frame.height()), 3.0);
+}
+
+TEST_F(Panel3DTest, TheCaptureEqualsTheCommandLinesRenderOfTheSameSettings)
+{
+    open3DView();
+    chooseModel(4);
+    find<QPushButton>(QStringLiteral("Cmd_2D"))->click();
+    const QImage still = window->findChild<frm3DPanel *>()->stillPicture().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(still.size(), QSize(500, 500));
+
+    const QString out = root.filePath(QStringLiteral("cli.png"));
+    QProcessEnvironment environment = environmentWithoutDisplay();
+    environment.insert(QStringLiteral("VANTREL_DATA_DIR"), paths->dataFolder());
+    const CliRun run =
+        runVantrelCli({QStringLiteral("render"), QStringLiteral("--model"), QStringLiteral("4"), out}, environment, 120000);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QImage rendered = QImage(out).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(rendered.size(), still.size());
+    int worst = 0;
+    for (int y = 0; y < still.height(); ++y) {
+        for (int x = 0; x < still.width(); ++x) {
+            const QRgb a = still.pixel(x, y), b = rendered.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    EXPECT_LE(worst, 2);
 }

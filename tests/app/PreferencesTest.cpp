@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -114,6 +115,10 @@ TEST_F(PreferencesTest, TheImageMenuOpensItAndAFirstRunShowsTheDefaults)
     EXPECT_EQ(part<QLabel>(dialog, QStringLiteral("Lbl_FileCompression"))->text(), QStringLiteral("100"));
     slider(dialog)->setValue(37);
     EXPECT_EQ(part<QLabel>(dialog, QStringLiteral("Lbl_FileCompression"))->text(), QStringLiteral("37"));
+    auto *antiAliasing = part<QComboBox>(dialog, QStringLiteral("Cbo_AntiAliasing"));
+    ASSERT_EQ(antiAliasing->count(), 3);
+    EXPECT_EQ(antiAliasing->itemText(0), QStringLiteral("Off"));
+    EXPECT_EQ(antiAliasing->currentText(), QStringLiteral("4\u00d7"));
 }
 
 TEST_F(PreferencesTest, OkStoresAnExistingFolderWithoutItsTrailingSlashAndRereadsTheIndex)
@@ -130,12 +135,14 @@ TEST_F(PreferencesTest, OkStoresAnExistingFolderWithoutItsTrailingSlashAndReread
     type(dialog, elsewhere.path() + QStringLiteral("/"));
     QTest::mouseClick(format(dialog, 3), Qt::LeftButton);
     slider(dialog)->setValue(40);
+    part<QComboBox>(dialog, QStringLiteral("Cbo_AntiAliasing"))->setCurrentIndex(0);
     press(dialog, "Cmd_Ok");
 
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(stored(SettingKeys::DefaultTempFolder).toString(), elsewhere.path());
     EXPECT_EQ(stored(SettingKeys::DefaultTempFormat).toString(), QStringLiteral("3"));
     EXPECT_EQ(stored(SettingKeys::DefaultSaveFileJPGCompression).toString(), QStringLiteral("40"));
+    EXPECT_EQ(settings.antiAliasing(), 1);
     EXPECT_EQ(window->templates().path(), elsewhere.path() + QStringLiteral("/Templates.tpl"));
     ASSERT_EQ(window->templates().index().size(), 1);
     EXPECT_EQ(window->templates().index()[0].name, QStringLiteral("Elsewhere"));
@@ -147,6 +154,7 @@ TEST_F(PreferencesTest, OkStoresAnExistingFolderWithoutItsTrailingSlashAndReread
     EXPECT_EQ(folderBox(dialog)->text(), elsewhere.path());
     EXPECT_TRUE(format(dialog, 3)->isChecked());
     EXPECT_EQ(slider(dialog)->value(), 40);
+    EXPECT_EQ(part<QComboBox>(dialog, QStringLiteral("Cbo_AntiAliasing"))->currentText(), QStringLiteral("Off"));
 }
 
 TEST_F(PreferencesTest, AFolderThatIsNotThereIsMadeOnOk)

@@ -12,7 +12,7 @@
 #include "faces/widgets/frmTemplates.h"
 #include "app/FaceCommands.h"
 #include "app/FacePanel.h"
-#include "scene/panel/CoverScene.h"
+#include "scene/CoverScene.h"
 #include "support/FullFileSystem.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestPictures.h"

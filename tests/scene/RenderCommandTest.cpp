@@ -10,7 +10,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "scene/SceneCapture.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -35,8 +41,39 @@ protected:
         return runVantrelCli(QStringList{QStringLiteral("render")} + arguments, environment, 120000);
     }
 
+    // The same with the shipped meshes, for what depends on the real models' shapes.
+    CliRun renderShipped(const QStringList &arguments) const
+    {
+        QProcessEnvironment environment = environmentWithoutDisplay();
+        environment.insert(QStringLiteral("VANTREL_DATA_DIR"), QStringLiteral(VANTREL_BUILD_DATA_DIR));
+        return runVantrelCli(QStringList{QStringLiteral("render")} + arguments, environment, 300000);
+    }
+
+    // Renders to a PNG in the test's folder; a null picture (and a failure) if it fails.
+    QImage shipped(const QStringList &arguments, const char *name) const
+    {
+        const CliRun run = renderShipped(arguments + QStringList{path(name)});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return QImage(path(name)).convertToFormat(QImage::Format_ARGB32);
+    }
+
     QTemporaryDir m_dir;
 };
+
+// Pixels where some channel differs by more than `levels`.
+int pixelsOffBy(const QImage &a, const QImage &b, int levels)
+{
+    EXPECT_EQ(a.size(), b.size());
+    int count = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            count += std::abs(qRed(p) - qRed(q)) > levels || std::abs(qGreen(p) - qGreen(q)) > levels
+                     || std::abs(qBlue(p) - qBlue(q)) > levels;
+        }
+    }
+    return count;
+}
 
 } // namespace
 
@@ -118,6 +155,7 @@ TEST_F(RenderCommandTest, BadArgumentsSayWhyAndWriteNothing)
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--smooth"), QStringLiteral("101"), out}, "--smooth"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--quality"), QStringLiteral("x"), out}, "--quality"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--bogus"), out}, "unknown option"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--aa"), QStringLiteral("3"), out}, "--aa takes off, 2 or 4"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"), face, path("never.jpeg")}, ".jpg"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"), QStringLiteral("1=") + path("pipe.png"), out}, "is not a regular file"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"), QStringLiteral("1=/dev/zero"), out}, "is not a regular file"},
@@ -164,4 +202,101 @@ TEST_F(RenderCommandTest, AFailedWriteSaysWhyOnceAndKeepsWhatWasThere)
     targets.expectUntouched();
     if (!targets.hasFullDisk())
         GTEST_SKIP() << "full disk case: " << targets.skipReason().toStdString();
+}
+
+// The first frame of a fresh scene has the floor at 0: a camera below that must not stay
+// lifted once the floor has settled under the model.
+TEST_F(RenderCommandTest, TheCameraHeightCountsOnceTheFloorHasSettled)
+{
+    const QStringList small = {QStringLiteral("--size"), QStringLiteral("128"), QStringLiteral("--aa"), QStringLiteral("off")};
+    const QStringList model4 = small + QStringList{QStringLiteral("--model"), QStringLiteral("4")};
+    const QStringList model0 = small + QStringList{QStringLiteral("--model"), QStringLiteral("0")};
+    const struct {
+        QStringList one, other;
+    } cases[] = {
+        {model4, model4 + QStringList{QStringLiteral("--set"), QStringLiteral("CameraY=1")}},
+        {model0 + QStringList{QStringLiteral("--set"), QStringLiteral("CameraY=-30")},
+         model0 + QStringList{QStringLiteral("--set"), QStringLiteral("CameraY=-300")}},
+    };
+    for (const auto &c : cases) {
+        const QImage one = shipped(c.one, "one.png");
+        const QImage other = shipped(c.other, "other.png");
+        EXPECT_GT(pixelsOffBy(one, other, 16), 128) << c.other.join(' ').toStdString();
+    }
+}
+
+// The wide box (red front, blue spine) at 500 px against the same scene drawn at 2000 px
+// and box-filtered down: stair steps are pixels far off that reference (460 of them
+// drawn plain).
+TEST_F(RenderCommandTest, AntiAliasingBringsEdgesToTheSupersampledPicture)
+{
+    ASSERT_TRUE(solidPicture(40, 40, QColor(20, 20, 230)).save(path("blue.png")));
+    const QStringList model = {QStringLiteral("--model"), QStringLiteral("7"), QStringLiteral("--face"),
+                               QStringLiteral("1=") + path("red.png"), QStringLiteral("--face"),
+                               QStringLiteral("2=") + path("blue.png")};
+    const QImage reference =
+        boxFilterDown(shipped(model + QStringList{QStringLiteral("--size"), QStringLiteral("2000"), QStringLiteral("--aa"),
+                                                  QStringLiteral("off")},
+                              "large.png"),
+                      4);
+    const QImage plain = shipped(model + QStringList{QStringLiteral("--aa"), QStringLiteral("off")}, "plain.png");
+    const QImage smooth = shipped(model, "smooth.png"); // anti-aliased 4x by default
+    EXPECT_GT(pixelsOffBy(plain, reference, 32), 200);
+    EXPECT_LT(pixelsOffBy(smooth, reference, 32), 60);
+}
+
+namespace {
+
+// Pieces (8-connected, of 3 pixels or more) of the pixels that show the blue spine: blue
+// well above green, which neither the red front nor the white background has.
+int spinePieces(const QImage &picture)
+{
+    const auto isSpine = [&](int x, int y) {
+        const QRgb c = picture.pixel(x, y);
+        return qBlue(c) - qGreen(c) > 32;
+    };
+    std::vector<bool> seen(static_cast<std::size_t>(picture.width() * picture.height()));
+    int pieces = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (seen[static_cast<std::size_t>(y * picture.width() + x)] || !isSpine(x, y))
+                continue;
+            int size = 0;
+            std::vector<QPoint> open{{x, y}};
+            seen[static_cast<std::size_t>(y * picture.width() + x)] = true;
+            while (!open.empty()) {
+                const QPoint p = open.back();
+                open.pop_back();
+                ++size;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = p.x() + dx, ny = p.y() + dy;
+                        if (nx < 0 || ny < 0 || nx >= picture.width() || ny >= picture.height())
+                            continue;
+                        const auto at = static_cast<std::size_t>(ny * picture.width() + nx);
+                        if (!seen[at] && isSpine(nx, ny)) {
+                            seen[at] = true;
+                            open.emplace_back(nx, ny);
+                        }
+                    }
+                }
+            }
+            pieces += size >= 3;
+        }
+    }
+    return pieces;
+}
+
+} // namespace
+
+// At 64 px the two sided box's spine is less than a pixel wide: drawn plain it breaks
+// into pieces where no pixel centre falls on it.
+TEST_F(RenderCommandTest, AtSixtyFourPixelsTheSpineIsOnePiece)
+{
+    ASSERT_TRUE(solidPicture(40, 40, QColor(20, 20, 230)).save(path("blue.png")));
+    const QStringList model = {QStringLiteral("--model"), QStringLiteral("0"),   QStringLiteral("--size"),
+                               QStringLiteral("64"),      QStringLiteral("--face"), QStringLiteral("1=") + path("red.png"),
+                               QStringLiteral("--face"),  QStringLiteral("2=") + path("blue.png")};
+    EXPECT_GE(spinePieces(shipped(model + QStringList{QStringLiteral("--aa"), QStringLiteral("off")}, "plain.png")), 2);
+    EXPECT_EQ(spinePieces(shipped(model, "smooth.png")), 1);
 }

@@ -113,10 +113,20 @@ struct GlDevice::StackMesh {
     GLsizei indexCount = 0;
 };
 
-struct GlDevice::Resources {
+// The render target. A plain one draws straight into the colour texture; a
+// multisampled one draws into sample buffers that readBack resolves into it.
+struct GlDevice::Target {
     GlFramebuffer framebuffer;
-    GlTexture colour;
+    GlRenderbuffer colourSamples;
     GlRenderbuffer depth;
+    GlFramebuffer resolve;
+    GlTexture colour;
+    QSize size;
+    int samples = 1;
+};
+
+struct GlDevice::Resources {
+    Target target;
     // One build of the lighting program per texture stage (LightingProgram::Stage order).
     std::array<std::optional<LightingProgram>, 3> programs;
     MeshBuffers floor;
@@ -145,34 +155,21 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, QSize targetSize)
         fail(DeviceFailure::UnsupportedFormat, QStringLiteral("OpenGL 3.3 is needed, the context has %1").arg(m_version));
         return;
     }
-    GLint maxSize = 0;
+    GLint maxSize = 0, maxTextureSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
-    if (m_size.width() < 1 || m_size.height() < 1 || m_size.width() > maxSize || m_size.height() > maxSize) {
-        fail(DeviceFailure::CreationFailed, QStringLiteral("render target size %1 x %2 is not possible")
-                                                .arg(m_size.width())
-                                                .arg(m_size.height()));
-        return;
-    }
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    m_maxSide = std::min(maxSize, maxTextureSize);
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    m_maxSamples = std::max(maxSamples, 1);
 
     m_gl = std::make_unique<Resources>();
     Resources &gl = *m_gl;
-    gl.colour = makeTexture();
-    glBindTexture(GL_TEXTURE_2D, gl.colour.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_size.width(), m_size.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    gl.depth = makeRenderbuffer();
-    glBindRenderbuffer(GL_RENDERBUFFER, gl.depth.id());
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, m_size.width(), m_size.height());
-    gl.framebuffer = makeFramebuffer();
-    glBindFramebuffer(GL_FRAMEBUFFER, gl.framebuffer.id());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl.colour.id(), 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gl.depth.id());
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        fail(DeviceFailure::UnsupportedFormat, QStringLiteral("no RGBA8 + depth 24 render target"));
+    const QString targetProblem = makeTarget(m_size, 1, gl.target);
+    if (!targetProblem.isEmpty()) {
+        fail(targetProblem.startsWith(QLatin1String("render target size")) ? DeviceFailure::CreationFailed
+                                                                            : DeviceFailure::UnsupportedFormat,
+             targetProblem);
         return;
     }
 
@@ -236,7 +233,7 @@ float GlDevice::measureInvisibleAlpha()
     if (m_size.width() < count)
         return 0;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, m_gl->framebuffer.id());
+    glBindFramebuffer(GL_FRAMEBUFFER, m_gl->target.framebuffer.id());
     glEnable(GL_SCISSOR_TEST);
     for (int i = 0; i < count; ++i) {
         const float level = static_cast<float>(kLevels[static_cast<std::size_t>(i)]) / 255.0f;
@@ -291,6 +288,90 @@ float GlDevice::measureInvisibleAlpha()
     return kProbeAlpha;
 }
 
+QString GlDevice::makeTarget(QSize size, int samples, Target &target) const
+{
+    if (size.width() < 1 || size.height() < 1 || size.width() > m_maxSide || size.height() > m_maxSide)
+        return QStringLiteral("render target size %1 x %2 is not possible").arg(size.width()).arg(size.height());
+    if (samples < 1 || samples > m_maxSamples)
+        return QStringLiteral("%1 samples per pixel are not possible").arg(samples);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    target.size = size;
+    target.samples = samples;
+    target.colour = makeTexture();
+    glBindTexture(GL_TEXTURE_2D, target.colour.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width(), size.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    target.depth = makeRenderbuffer();
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depth.id());
+    if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.width(), size.height());
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width(), size.height());
+    target.framebuffer = makeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.id());
+    if (samples > 1) {
+        target.colourSamples = makeRenderbuffer();
+        glBindRenderbuffer(GL_RENDERBUFFER, target.colourSamples.id());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.width(), size.height());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.colourSamples.id());
+    } else {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.colour.id(), 0);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth.id());
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete && samples > 1) {
+        target.resolve = makeFramebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, target.resolve.id());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.colour.id(), 0);
+        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    // Out of memory shows only as an error, not in the framebuffer's status.
+    if (glGetError() != GL_NO_ERROR)
+        complete = false;
+    if (!complete)
+        return QStringLiteral("no RGBA8 + depth 24 render target of %1 x %2 with %3 samples")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(samples);
+    return {};
+}
+
+bool GlDevice::setTarget(QSize size, int samples)
+{
+    if (!isValid() || !m_context->makeCurrent())
+        return false;
+    if (size == m_size && samples == m_gl->target.samples)
+        return true;
+    // The old target goes first: two large ones at once may not fit where one does.
+    const QSize oldSize = m_size;
+    const int oldSamples = m_gl->target.samples;
+    m_gl->target = Target{};
+    Target made;
+    const QString problem = makeTarget(size, samples, made);
+    if (!problem.isEmpty()) {
+        qCDebug(lcScene) << "GL device:" << problem;
+        made = Target{};
+        if (!makeTarget(oldSize, oldSamples, m_gl->target).isEmpty())
+            fail(DeviceFailure::CreationFailed, QStringLiteral("the render target could not be made again"));
+        return false;
+    }
+    m_gl->target = std::move(made);
+    m_size = size;
+    return true;
+}
+
+int GlDevice::targetSamples() const
+{
+    return m_gl ? m_gl->target.samples : 1;
+}
+
 GlDevice::~GlDevice()
 {
     if (!m_gl)
@@ -322,14 +403,14 @@ bool GlDevice::bind()
 {
     if (!isValid() || !m_context->makeCurrent())
         return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_gl->framebuffer.id());
+    glBindFramebuffer(GL_FRAMEBUFFER, m_gl->target.framebuffer.id());
     glViewport(0, 0, m_size.width(), m_size.height());
     return true;
 }
 
 unsigned int GlDevice::colourTexture() const
 {
-    return m_gl ? m_gl->colour.id() : 0;
+    return m_gl ? m_gl->target.colour.id() : 0;
 }
 
 void GlDevice::setTransform(TransformKind kind, const Mat4 &matrix)
@@ -789,7 +870,16 @@ QImage GlDevice::readBack()
     // Bytes B, G, R, A are ARGB32's own layout on this little-endian machine, so the
     // pixels need no conversion.
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "ARGB32 is read as BGRA bytes");
+    const Target &target = m_gl->target;
+    if (target.samples > 1) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.resolve.id());
+        glBlitFramebuffer(0, 0, m_size.width(), m_size.height(), 0, 0, m_size.width(), m_size.height(),
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.resolve.id());
+    }
     QImage image(m_size, QImage::Format_ARGB32);
+    if (image.isNull())
+        return {};
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, m_size.width(), m_size.height(), GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
     // GL's first row is the bottom one; turned over in place.

@@ -14,6 +14,9 @@ class LightingProgram;
 // Device state (transforms, light, material, stage mode, cull, blend) is kept on the CPU
 // and sent with each draw. See Device.h for the semantics it reproduces.
 //
+// The target can be remade at another size or with several samples per pixel
+// (setTarget), for final pictures larger than the live view or anti-aliased.
+//
 // Textures: v = 0 is the picture's top row; mipmapped textures filter trilinearly from a
 // box-filtered chain (MipChain.h), clamped ones also anisotropically (up to 16) where
 // the driver offers it.
@@ -27,6 +30,10 @@ public:
 
     bool isValid() const override;
     QSize targetSize() const override { return m_size; }
+    int targetSamples() const override;
+    int maxTargetSide() const override { return m_maxSide; }
+    int maxSamples() const override { return m_maxSamples; }
+    bool setTarget(QSize size, int samples) override;
     DeviceFailure failure() const { return m_failure; }
     // Why creation failed, for the log and the command line.
     const QString &failureReason() const { return m_failureReason; }
@@ -37,7 +44,8 @@ public:
     GlContext *context() const { return m_context.get(); }
 
     // The render target's colour texture, for a widget in a context sharing with this
-    // one. GL's orientation: its first row is the bottom of the picture.
+    // one. GL's orientation: its first row is the bottom of the picture. A multisampled
+    // target's texture holds the picture as of the last readBack.
     unsigned int colourTexture() const;
     // One level of a texture made by createTexture, top row first (a null picture for an
     // unknown texture or level). For checks of the reduced copies.
@@ -88,7 +96,10 @@ public:
 private:
     struct Resources;
     struct StackMesh;
+    struct Target;
 
+    // Makes a target in the current context; an empty answer, or why it failed.
+    QString makeTarget(QSize size, int samples, Target &target) const;
     void fail(DeviceFailure failure, const QString &reason);
     float measureInvisibleAlpha();
     bool bind();
@@ -103,6 +114,8 @@ private:
     QString m_failureReason;
     QString m_renderer;
     QString m_version;
+    int m_maxSide = 0;
+    int m_maxSamples = 1;
 
     Mat4 m_world = Mat4::identity();
     Mat4 m_view = Mat4::identity();

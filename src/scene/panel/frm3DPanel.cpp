@@ -9,10 +9,11 @@
 #include "imaging/FilterParameters.h"
 #include "imaging/ImageFiles.h"
 #include "scene/Catalogue.h"
-#include "scene/panel/CoverScene.h"
+#include "scene/CoverScene.h"
 #include "scene/panel/PanelSliders.h"
 #include "scene/panel/SceneViewport.h"
 #include "scene/panel/SliderRow.h"
+#include "scene/panel/SquareViewArea.h"
 #include "scene/widgets/SliderWidget.h"
 
 #include <QCheckBox>
@@ -54,6 +55,10 @@ frm3DPanel::frm3DPanel(Services services, QWidget *parent) : QWidget(parent), m_
     m_view = new QStackedWidget(this);
     m_view->addWidget(m_viewport);
     m_view->addWidget(m_still);
+    m_viewArea = new SquareViewArea(this);
+    m_viewArea->setView(m_view);
+    // A resize hides the still: the next save captures afresh.
+    connect(m_viewArea, &SquareViewArea::viewResized, this, [this] { m_view->setCurrentWidget(m_viewport); });
 
     m_column = new QScrollArea(this);
     m_column->setObjectName(QStringLiteral("Pic_Container"));
@@ -64,7 +69,7 @@ frm3DPanel::frm3DPanel(Services services, QWidget *parent) : QWidget(parent), m_
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(m_view, 1, Qt::AlignTop | Qt::AlignLeft);
+    layout->addWidget(m_viewArea, 1);
     layout->addWidget(m_column);
 
     // Panel load: the reflection starts off; the floor check follows the scene.
@@ -389,14 +394,16 @@ void frm3DPanel::Smooth()
 {
     BusyPointer busy;
     CoverScene &scene = m_services.scene;
-    // The capture is the frame the user sees: draw it first if a change is pending.
-    scene.renderIfNeeded();
+    // The capture is the scene the user sees, drawn afresh at the final picture's size
+    // with the chosen anti-aliasing.
+    FinalPictureOptions options;
+    options.antiAliasing = m_services.settings.antiAliasing();
     const QString screen = m_services.paths.workFile(QStringLiteral("Screen.bmp"));
     // The view goes through a work file; say which step failed rather than do nothing.
     const auto failed = [this](const QString &reason) {
         m_services.prompts.error(QStringLiteral("The 3D view could not be captured."), reason);
     };
-    if (!scene.sceneDevice().SaveViewToFile(screen, Durability::Temporary)) {
+    if (!scene.SaveViewToFile(screen, options, Durability::Temporary)) {
         failed(scene.sceneDevice().device() ? QStringLiteral("The view could not be written to ") + screen
                                               : QStringLiteral("There is no 3D device to capture."));
         return;
@@ -498,18 +505,3 @@ void frm3DPanel::hideEvent(QHideEvent *event)
     Q_EMIT visibilityChanged(false);
 }
 
-void frm3DPanel::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    applyViewportSize();
-}
-
-void frm3DPanel::applyViewportSize()
-{
-    // A square of 500 pixels, or the width left of the control column if smaller.
-    const int side = std::max(16, std::min(500, width() - m_column->width() - 12));
-    m_view->setFixedSize(side, side);
-    // Back to the live view; the frame is drawn at the device's own size and only
-    // stretched into the viewport, so a new size needs no new frame.
-    m_view->setCurrentWidget(m_viewport);
-}

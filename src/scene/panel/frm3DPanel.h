@@ -16,6 +16,7 @@ class QStackedWidget;
 class SceneViewport;
 class SettingsStore;
 class SliderRow;
+class SquareViewArea;
 
 // The 3D view panel ("3D View"): the live viewport and the column of scene controls.
 // Every change goes into the scene's settings at once and the scene is marked for a new
@@ -61,7 +62,8 @@ public:
     // is outdated, so the live view comes back and the next save captures afresh.
     void showLiveView();
 
-    // Room for a 500-pixel viewport beside the control column.
+    // Room for a 500-pixel viewport beside the control column; the viewport takes the
+    // largest square the panel leaves it.
     QSize sizeHint() const override;
 
 signals:
@@ -74,7 +76,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildColumn();
@@ -89,10 +90,10 @@ private:
     void pickColour(int which);
     void showColours();
     void loadFloorTexture();
-    void applyViewportSize();
 
     Services m_services;
     std::array<SliderRow *, 25> m_rows{};
+    SquareViewArea *m_viewArea = nullptr;
     QStackedWidget *m_view = nullptr;
     SceneViewport *m_viewport = nullptr;
     QLabel *m_still = nullptr;

@@ -426,3 +426,48 @@ TEST(GlDeviceCreation, ImpossibleTargetSizeIsACreationFailure)
 }
 
 } // namespace
+
+// A slanted edge across the target, drawn plain and with 4 samples per pixel: only the
+// multisampled target, resolved on read-back, has pixels between the two colours.
+TEST_F(GlDeviceTest, MultisampledTargetIsResolvedOnReadBack)
+{
+    if (device->maxSamples() < 4)
+        GTEST_SKIP() << "the device offers " << device->maxSamples() << " samples";
+    const auto partlyCovered = [&] {
+        device->clear(0xFF000000u, 1.0f);
+        device->setMaterial(emissiveMaterial(1, 1, 1));
+        draw(quadMesh({-1, 1, 0.5f}, {0.3f, 1, 0.5f}, {-0.3f, -1, 0.5f}, {-1, -1, 0.5f}));
+        const QImage frame = device->readBack();
+        int between = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                const int level = qRed(frame.pixel(x, y));
+                between += level > 10 && level < 245;
+            }
+        }
+        return between;
+    };
+    EXPECT_EQ(partlyCovered(), 0);
+    ASSERT_TRUE(device->setTarget(QSize(kSize, kSize), 4));
+    EXPECT_EQ(device->targetSamples(), 4);
+    EXPECT_GT(partlyCovered(), kSize / 2);
+    ASSERT_TRUE(device->setTarget(QSize(kSize, kSize), 1));
+    EXPECT_EQ(partlyCovered(), 0);
+}
+
+TEST_F(GlDeviceTest, TargetCanGrowButNotBeyondTheDevice)
+{
+    ASSERT_TRUE(device->setTarget(QSize(3 * kSize, 3 * kSize), 1));
+    device->clear(0xFF102030u, 1.0f);
+    EXPECT_EQ(device->readBack().size(), QSize(3 * kSize, 3 * kSize));
+    EXPECT_EQ(pixelAt(device->readBack(), 3 * kSize - 1, 3 * kSize - 1), (Rgba{0x10, 0x20, 0x30, 0xFF}));
+
+    // Refused: too large, too many samples. The target stays as it was and still draws.
+    const int tooLarge = device->maxTargetSide() + 1;
+    EXPECT_FALSE(device->setTarget(QSize(tooLarge, tooLarge), 1));
+    EXPECT_FALSE(device->setTarget(QSize(kSize, kSize), device->maxSamples() + 1));
+    EXPECT_TRUE(device->isValid());
+    EXPECT_EQ(device->targetSize(), QSize(3 * kSize, 3 * kSize));
+    device->clear(0xFF405060u, 1.0f);
+    EXPECT_EQ(pixelAt(device->readBack(), 0, 0), (Rgba{0x40, 0x50, 0x60, 0xFF}));
+}

@@ -49,9 +49,20 @@ public:
     int meshesBeforeFailure = -1;
     // What invisibleAlpha() answers (an 8-bit target's is 0.49 / 255).
     float invisible = 0;
+    QSize target{500, 500};
+    int samples = 1;
 
     bool isValid() const override { return valid; }
-    QSize targetSize() const override { return {500, 500}; }
+    QSize targetSize() const override { return target; }
+    int targetSamples() const override { return samples; }
+    int maxTargetSide() const override { return 16384; }
+    int maxSamples() const override { return 4; }
+    bool setTarget(QSize size, int sampleCount) override
+    {
+        target = size;
+        samples = sampleCount;
+        return true;
+    }
 
     void setTransform(TransformKind kind, const Mat4 &matrix) override;
     void setLight(const PointLight &light) override;

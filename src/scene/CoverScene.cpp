@@ -1,0 +1,144 @@
+#include "scene/CoverScene.h"
+
+#include "base/AppPaths.h"
+#include "base/Logging.h"
+#include "imaging/ImageFiles.h"
+#include "scene/SceneCapture.h"
+#include "scene/SceneFrame.h"
+
+#include <algorithm>
+
+FinalPicturePlan planFinalPicture(int size, int antiAliasing, int maxSide, int maxSamples)
+{
+    if (antiAliasing <= 1)
+        return {size, 1, 1};
+    if (static_cast<long long>(size) * antiAliasing <= std::min(maxSide, kMaxSupersampledSide))
+        return {size * antiAliasing, 1, antiAliasing};
+    // Colour and depth, four bytes each, per sample.
+    const double pixels = static_cast<double>(size) * size;
+    int samples = std::min(4, std::max(maxSamples, 1));
+    while (samples > 1 && pixels * samples * 8.0 > kMaxMultisampleBytes)
+        samples /= 2;
+    return {size, samples, 1};
+}
+
+CoverScene::CoverScene(const AppPaths &paths, Prompts &prompts)
+    : m_prompts(prompts), m_dataFolder(paths.dataFolder()), m_device(paths, prompts)
+{
+}
+
+CoverScene::~CoverScene()
+{
+    ReleaseDevice();
+}
+
+bool CoverScene::InitDevice(const DeviceFactory &factory)
+{
+    const bool ok = m_device.InitDevice(factory);
+    m_geometry = std::make_unique<ModelGeometry>(m_device.device(), m_dataFolder, &m_prompts);
+    m_liveSize = m_device.device() ? m_device.device()->targetSize() : QSize();
+    m_dirty = true;
+    return ok;
+}
+
+void CoverScene::ReleaseDevice()
+{
+    if (m_geometry)
+        m_geometry->release();
+    m_geometry.reset();
+    m_device.ReleaseDevice();
+}
+
+bool CoverScene::BuildModelGeometry()
+{
+    m_dirty = true;
+    // Without a device the user has been told once that there is no 3D output; a
+    // geometry error on every model change would only repeat it.
+    if (!m_device.device() || !m_geometry)
+        return false;
+    // A model's mesh files do not change while the program runs: opening the 3D view
+    // or choosing the same model again keeps a complete geometry instead of reading
+    // them again. A build that failed is tried again.
+    if (m_geometry->model() == m_settings.CurrentModel && m_geometry->lastError().isEmpty())
+        return true;
+    return m_geometry->BuildModelGeometry(m_settings.CurrentModel);
+}
+
+bool CoverScene::setFacePicture(int faceNumber, const QImage &picture)
+{
+    m_dirty = true;
+    return m_device.SetFaceTexture(picture, faceNumber);
+}
+
+bool CoverScene::useTarget(QSize size, int samples)
+{
+    Device *device = m_device.device();
+    if (!device)
+        return false;
+    if (device->targetSize() == size && device->targetSamples() == samples)
+        return true;
+    return device->setTarget(size, samples);
+}
+
+bool CoverScene::renderIfNeeded()
+{
+    Device *device = m_device.device();
+    if (!m_dirty || !device || !m_geometry)
+        return false;
+    if (!useTarget(m_liveSize, 1))
+        return false;
+    SceneFrame frame(*device, m_settings, m_device.textures(), *m_geometry);
+    m_framesDrawn += renderSettled(frame, m_settings);
+    m_lastFrame = opaqueFrame(device->readBack());
+    m_dirty = false;
+    return true;
+}
+
+void CoverScene::drawFrame()
+{
+    if (Device *device = m_device.device(); device && m_geometry)
+        SceneFrame(*device, m_settings, m_device.textures(), *m_geometry).RenderFrame();
+}
+
+QImage CoverScene::settledPicture(bool transparent, int downFactor)
+{
+    Device &device = *m_device.device();
+    SceneFrame frame(device, m_settings, m_device.textures(), *m_geometry);
+    const SceneCapture capture = transparent ? captureTransparentFrame(frame, device, m_settings, 8, downFactor)
+                                             : captureSettledFrame(frame, device, m_settings, 8, downFactor);
+    m_framesDrawn += capture.framesDrawn;
+    return capture.picture;
+}
+
+QImage CoverScene::renderFinalPicture(const FinalPictureOptions &options)
+{
+    Device *device = m_device.device();
+    if (!device || !m_geometry || options.size < 1)
+        return {};
+    FinalPicturePlan plan =
+        planFinalPicture(options.size, options.antiAliasing, device->maxTargetSide(), device->maxSamples());
+    if (!useTarget(QSize(plan.side, plan.side), plan.samples)) {
+        // A device that cannot make the larger target still draws the picture plain.
+        qCDebug(lcScene) << "final picture: no target of" << plan.side << "with" << plan.samples << "samples";
+        plan = {options.size, 1, 1};
+        if (!useTarget(QSize(plan.side, plan.side), 1)) {
+            m_dirty = true;
+            return {};
+        }
+    }
+    QImage picture = settledPicture(options.transparent, plan.factor);
+    // The live frame is drawn on its own target again when next needed.
+    m_dirty = true;
+    return picture;
+}
+
+bool CoverScene::SaveViewToFile(const QString &fileName, const FinalPictureOptions &options, Durability durability)
+{
+    const QImage picture = renderFinalPicture(options);
+    if (picture.isNull())
+        return false;
+    const SaveResult saved = SavePictureFile(picture, fileName, PictureFormat::Bmp, 0, durability);
+    if (!saved)
+        qCWarning(lcScene) << "cannot save the view:" << saved.error;
+    return saved.ok;
+}

@@ -1,0 +1,92 @@
+// The scene the 3D view and the command line draw through, on the OpenGL device (EGL
+// surfaceless) with the fixture meshes: the live frame and the final picture.
+#include "scene/Catalogue.h"
+#include "scene/CoverScene.h"
+#include "scene/gl/GlDevice.h"
+#include "support/MeshFixtures.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestPictures.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kLive = 96;
+
+class CoverSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(writeFixtureDataFolder(m_dir.path()));
+        m_paths = std::make_unique<AppPaths>(
+            AppPaths::underRoot(m_dir.path() + QStringLiteral("/root")).withDataFolder(m_dir.path()));
+        m_scene = std::make_unique<CoverScene>(*m_paths, m_prompts);
+        ASSERT_TRUE(m_scene->InitDevice([] { return createEglDevice(QSize(kLive, kLive)); }));
+        SceneSettings &settings = m_scene->settings();
+        settings.BackColor = settings.FloorColor = kWhite;
+        settings.CurrentModel = 0;
+        applyDefaultSettings(settings, *findCoverModel(0));
+        ASSERT_TRUE(m_scene->setFacePicture(1, solidPicture(32, 32, QColor(230, 20, 20))));
+        ASSERT_TRUE(m_scene->BuildModelGeometry());
+    }
+
+    QTemporaryDir m_dir;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<AppPaths> m_paths;
+    std::unique_ptr<CoverScene> m_scene;
+};
+
+// Alpha values strictly between transparent and opaque.
+int partlyCovered(const QImage &picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += qAlpha(picture.pixel(x, y)) > 0 && qAlpha(picture.pixel(x, y)) < 255;
+    return count;
+}
+
+} // namespace
+
+TEST_F(CoverSceneTest, FinalPictureWithoutAntiAliasingIsTheLiveFrameAndTheLiveViewComesBack)
+{
+    ASSERT_TRUE(m_scene->renderIfNeeded());
+    const QImage live = m_scene->lastFrame();
+    ASSERT_EQ(live.size(), QSize(kLive, kLive));
+    EXPECT_FALSE(m_scene->needsFrame());
+
+    FinalPictureOptions off;
+    off.size = kLive;
+    off.antiAliasing = 1;
+    EXPECT_EQ(m_scene->renderFinalPicture(off), live);
+
+    FinalPictureOptions large;
+    large.size = 3 * kLive;
+    const QImage picture = m_scene->renderFinalPicture(large);
+    EXPECT_EQ(picture.size(), QSize(3 * kLive, 3 * kLive));
+    // The device drew elsewhere: the live frame is drawn again, at its own size.
+    EXPECT_TRUE(m_scene->needsFrame());
+    ASSERT_TRUE(m_scene->renderIfNeeded());
+    EXPECT_EQ(m_scene->lastFrame(), live);
+}
+
+TEST_F(CoverSceneTest, TransparentPictureGetsSoftEdgesOnlyWithAntiAliasing)
+{
+    FinalPictureOptions options;
+    options.size = kLive;
+    options.transparent = true;
+    // Without floor the model and its shadow stand alone on a transparent background.
+    m_scene->settings().FloorVisible = false;
+    m_scene->settings().ShadowStrength = 0;
+    options.antiAliasing = 1;
+    const QImage plain = m_scene->renderFinalPicture(options);
+    options.antiAliasing = 4;
+    const QImage smooth = m_scene->renderFinalPicture(options);
+    ASSERT_EQ(smooth.size(), QSize(kLive, kLive));
+    EXPECT_EQ(qAlpha(smooth.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(smooth.pixel(kLive / 2, kLive / 2)), 255);
+    EXPECT_GT(partlyCovered(smooth), partlyCovered(plain) + kLive / 2);
+}

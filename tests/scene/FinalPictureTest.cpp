@@ -1,0 +1,50 @@
+// How a final picture is planned on a device's limits, and the box filter that brings a
+// supersampled picture down.
+#include "scene/CoverScene.h"
+#include "scene/SceneCapture.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+TEST(FinalPicturePlanTest, SupersamplesWhereTheTargetFitsElseMultisamples)
+{
+    const struct {
+        int size, antiAliasing, maxSide, maxSamples;
+        FinalPicturePlan plan;
+    } cases[] = {
+        {500, 1, 16384, 4, {500, 1, 1}},     // off: the plain frame
+        {500, 2, 16384, 4, {1000, 1, 2}},
+        {500, 4, 16384, 4, {2000, 1, 4}},
+        {1024, 4, 16384, 4, {4096, 1, 4}},   // just within the supersampling limit
+        {2000, 2, 16384, 4, {4000, 1, 2}},
+        {2000, 4, 16384, 4, {2000, 4, 1}},   // 8000 px would be too slow and too large
+        {500, 4, 1024, 4, {500, 4, 1}},      // a device with small targets
+        {500, 4, 1024, 1, {500, 1, 1}},      // ... that cannot multisample either
+        {8192, 4, 16384, 4, {8192, 2, 1}},   // four samples would take 2 GiB
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(planFinalPicture(c.size, c.antiAliasing, c.maxSide, c.maxSamples), c.plan)
+            << c.size << " px, " << c.antiAliasing << "x, device " << c.maxSide << " px " << c.maxSamples << " samples";
+    }
+}
+
+TEST(BoxFilterDownTest, AveragesEachBlockInEveryChannelRoundingToNearest)
+{
+    QImage picture(4, 2, QImage::Format_ARGB32);
+    // Left block: two black and two white pixels, alpha 255 and 0 alike: every channel
+    // averages to 127.5 and rounds up. Right block: levels 10, 11, 11, 11 -> 10.75 -> 11.
+    picture.setPixel(0, 0, qRgba(0, 0, 0, 255));
+    picture.setPixel(1, 0, qRgba(255, 255, 255, 0));
+    picture.setPixel(0, 1, qRgba(255, 255, 255, 0));
+    picture.setPixel(1, 1, qRgba(0, 0, 0, 255));
+    picture.setPixel(2, 0, qRgba(10, 20, 30, 255));
+    picture.setPixel(3, 0, qRgba(11, 20, 30, 255));
+    picture.setPixel(2, 1, qRgba(11, 20, 30, 255));
+    picture.setPixel(3, 1, qRgba(11, 21, 30, 255));
+    const QImage down = boxFilterDown(picture, 2);
+    ASSERT_EQ(down.size(), QSize(2, 1));
+    EXPECT_EQ(down.pixel(0, 0), qRgba(128, 128, 128, 128));
+    EXPECT_EQ(down.pixel(1, 0), qRgba(11, 20, 30, 255));
+    EXPECT_EQ(boxFilterDown(picture, 1), picture);
+}
