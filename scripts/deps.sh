@@ -9,6 +9,7 @@ packages=(
   libassimp-dev libgif-dev libimagequant-dev libwmf-dev
   fonts-urw-base35 fonts-dejavu-core fonts-liberation2
   xvfb xauth googletest libgtest-dev libbenchmark-dev
+  desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

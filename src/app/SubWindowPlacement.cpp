@@ -38,18 +38,24 @@ void showInside(QMdiSubWindow &sub, QMdiArea &area, QMainWindow &mainWindow, con
 {
     const QSize room = area.viewport()->size();
     const QSize shortfall = (wanted - room).expandedTo(QSize(0, 0));
-    const bool canGrow = !(mainWindow.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    const QScreen *screen = mainWindow.screen();
+    // A window the window manager maximised already fills the screen. The maximised state
+    // alone says nothing: without a window manager (or with one that refuses) the window
+    // keeps its normal size and must still grow.
+    const QSize frameSize = mainWindow.frameGeometry().size();
+    const bool fillsScreen =
+        screen && frameSize.width() >= screen->availableGeometry().width() &&
+        frameSize.height() >= screen->availableGeometry().height();
+    const bool canGrow = screen && !fillsScreen && !(mainWindow.windowState() & Qt::WindowFullScreen);
     if (canGrow && !shortfall.isNull()) {
-        if (const QScreen *screen = mainWindow.screen()) {
-            // The frame (title bar and borders) is part of what has to fit on the screen.
-            const QSize decoration = mainWindow.frameGeometry().size() - mainWindow.size();
-            const QRect frame = grown(mainWindow.frameGeometry(), shortfall, screen->availableGeometry());
-            const QPoint moved = frame.topLeft() - mainWindow.frameGeometry().topLeft();
-            mainWindow.setGeometry(QRect(mainWindow.geometry().topLeft() + moved, frame.size() - decoration));
-            // Lay the main window out now, so that the area has its new size below.
-            if (QLayout *layout = mainWindow.layout())
-                layout->activate();
-        }
+        // The frame (title bar and borders) is part of what has to fit on the screen.
+        const QSize decoration = frameSize - mainWindow.size();
+        const QRect frame = grown(mainWindow.frameGeometry(), shortfall, screen->availableGeometry());
+        const QPoint moved = frame.topLeft() - mainWindow.frameGeometry().topLeft();
+        mainWindow.setGeometry(QRect(mainWindow.geometry().topLeft() + moved, frame.size() - decoration));
+        // Lay the main window out now, so that the area has its new size below.
+        if (QLayout *layout = mainWindow.layout())
+            layout->activate();
     }
     // A maximised sub-window fills the area anyway; a minimised one comes back as a window.
     if (sub.isMinimized())

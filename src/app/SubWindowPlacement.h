@@ -20,7 +20,7 @@ QRect inside(const QPoint &from, const QSize &size, const QSize &area);
 QRect grown(const QRect &frame, const QSize &shortfall, const QRect &available);
 
 // Shows sub inside area at the size wanted (or as large as the area allows). When the
-// area is too small for wanted and the main window is neither maximised nor full
+// area is too small for wanted and the main window neither fills its screen nor is full
 // screen, the main window first grows (within its screen) to make the room.
 void showInside(QMdiSubWindow &sub, QMdiArea &area, QMainWindow &mainWindow, const QSize &wanted);
 

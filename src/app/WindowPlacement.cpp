@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,4 +45,24 @@ WindowPlacement WindowPlacement::fromPixels(const QRect &pixels, double dotsPerI
 {
     return {toTwips(pixels.x(), dotsPerInch), toTwips(pixels.y(), dotsPerInch), toTwips(pixels.width(), dotsPerInch),
             toTwips(pixels.height(), dotsPerInch)};
+}
+
+QRect WindowPlacement::onScreen(const QRect &pixels, const QList<QRect> &availableAreas)
+{
+    if (availableAreas.isEmpty())
+        return pixels;
+    QRect screen = availableAreas.first();
+    qint64 bestOverlap = 0;
+    for (const QRect &area : availableAreas) {
+        const QRect overlap = area.intersected(pixels);
+        const qint64 size = overlap.isEmpty() ? 0 : qint64(overlap.width()) * overlap.height();
+        if (size > bestOverlap) {
+            bestOverlap = size;
+            screen = area;
+        }
+    }
+    QRect placed(pixels.topLeft(), pixels.size().boundedTo(screen.size()));
+    placed.moveLeft(std::clamp(placed.left(), screen.left(), screen.right() + 1 - placed.width()));
+    placed.moveTop(std::clamp(placed.top(), screen.top(), screen.bottom() + 1 - placed.height()));
+    return placed;
 }

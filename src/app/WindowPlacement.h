@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QRect>
 
 class SettingsStore;
@@ -14,4 +15,9 @@ struct WindowPlacement {
     // dotsPerInch is the screen's logical density.
     QRect toPixels(double dotsPerInch) const;
     static WindowPlacement fromPixels(const QRect &pixels, double dotsPerInch);
+
+    // Where a window saved at pixels can be reached on the screens there are now
+    // (their available areas, the primary first): on the screen it overlaps most, or
+    // the primary when it overlaps none; no larger than that screen; wholly inside it.
+    static QRect onScreen(const QRect &pixels, const QList<QRect> &availableAreas);
 };

@@ -6,6 +6,8 @@
 #include "app/ModelSelection.h"
 #include "app/SubWindowPlacement.h"
 #include "app/frmPreferences.h"
+#include "app/help/HelpMenu.h"
+#include "app/help/SystemInfo.h"
 #include "app/WindowPlacement.h"
 #include "base/AppPaths.h"
 #include "base/BusyPointer.h"
@@ -95,8 +97,10 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
     m_scene->settings().BackColor = kWhite;
     m_scene->settings().FloorColor = kWhite;
     build3DPanel();
-    m_facePanel->models().setCurrentIndex(0);
-    m_modelSelection->select(0);
+    // The model shown when the program last closed (the first on a first start).
+    const int model = std::clamp(settings.readInt(SettingKeys::CurrentModel, 0), 0, m_facePanel->models().count() - 1);
+    m_facePanel->models().setCurrentIndex(model);
+    m_modelSelection->select(model);
     connect(&m_facePanel->models(), &QComboBox::activated, this, [this](int index) { m_modelSelection->select(index); });
     TemplateBackup();
 }
@@ -148,6 +152,11 @@ void frmMain::buildMenus()
     m_viewToolSettings->setEnabled(false);
     connect(m_viewToolbar, &QAction::toggled, this, &frmMain::applyViewChecks);
     connect(m_viewFaceEditor, &QAction::toggled, this, [this](bool on) { m_faceDock->setVisible(on); });
+
+    m_helpMenu = new HelpMenu({m_context.paths, m_context.settings, m_context.prompts, m_context.urlOpener, builtInWebsiteUrl(),
+                               [this] { return describeRenderDevice(m_scene->sceneDevice().device()); }},
+                              this);
+    menuBar()->addMenu(m_helpMenu->menu());
 }
 
 void frmMain::installWindowIcon()
@@ -238,6 +247,7 @@ void frmMain::build3DPanel()
     m_panel = new frm3DPanel(std::move(services));
     m_panelWindow = m_mdi->addSubWindow(m_panel);
     m_panelWindow->setObjectName(QStringLiteral("frm3DPanelWindow"));
+    restore3DViewPlacement();
     m_panelWindow->addActions({m_undoAction, m_redoAction});
     m_panelWindow->hide();
     m_modelSelection = std::make_unique<ModelSelection>(m_facePanel->faces(), *m_slots, *m_scene, *m_panel);
@@ -372,9 +382,32 @@ void frmMain::stepHistory(bool back)
 
 void frmMain::restorePlacement()
 {
-    const QRect pixels = WindowPlacement::load(m_context.settings).toPixels(logicalDpi(this));
+    const QRect saved = WindowPlacement::load(m_context.settings).toPixels(logicalDpi(this));
+    // A placement saved on a larger or a disconnected screen is brought where it can be
+    // reached and seen whole.
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen == QGuiApplication::primaryScreen())
+            areas.prepend(screen->availableGeometry());
+        else
+            areas.append(screen->availableGeometry());
+    }
+    const QRect pixels = WindowPlacement::onScreen(saved, areas);
     resize(pixels.size());
     move(pixels.topLeft());
+}
+
+void frmMain::restore3DViewPlacement()
+{
+    // Where the user left the view; the first toggle then opens it there (moved only as
+    // far as the window area makes necessary).
+    const SettingsStore &settings = m_context.settings;
+    const QRect view(settings.readInt(SettingKeys::View3DLeft, 0), settings.readInt(SettingKeys::View3DTop, 0),
+                     settings.readInt(SettingKeys::View3DWidth, 0), settings.readInt(SettingKeys::View3DHeight, 0));
+    if (view.width() <= 0 || view.height() <= 0)
+        return;
+    m_panelWindow->setGeometry(view);
+    m_panelWindowPlaced = true;
 }
 
 void frmMain::applyViewChecks()
@@ -401,6 +434,15 @@ void frmMain::savePlacementAndChecks()
     settings.writeBool(SettingKeys::SettingsBar, m_viewToolSettings->isChecked());
     if (!isMinimized())
         WindowPlacement::fromPixels(QRect(pos(), size()), logicalDpi(this)).save(settings);
+    settings.writeInt(SettingKeys::CurrentModel, m_scene->settings().CurrentModel);
+    // A maximised or minimised view keeps the place it had as a window.
+    if (m_panelWindowPlaced && !m_panelWindow->isMaximized() && !m_panelWindow->isMinimized()) {
+        const QRect view = m_panelWindow->geometry();
+        settings.writeInt(SettingKeys::View3DLeft, view.x());
+        settings.writeInt(SettingKeys::View3DTop, view.y());
+        settings.writeInt(SettingKeys::View3DWidth, view.width());
+        settings.writeInt(SettingKeys::View3DHeight, view.height());
+    }
     settings.sync();
 }
 

@@ -12,6 +12,7 @@ class FaceCommands;
 class FaceHistory;
 class FacePanel;
 class FramePacer;
+class HelpMenu;
 class ModelSelection;
 class QAction;
 class QDockWidget;
@@ -57,6 +58,8 @@ public:
     void showTemplates(const QString &tag);
     // The preferences dialog, opened window-modal.
     void showPreferences();
+    // The "&Help" menu, for menu bars that repeat it.
+    HelpMenu &helpMenu() { return *m_helpMenu; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -69,6 +72,7 @@ private:
     void buildFacePanel();
     void build3DPanel();
     void restorePlacement();
+    void restore3DViewPlacement();
     void applyViewChecks();
     void deleteStaleWorkTextures();
     void savePlacementAndChecks();
@@ -96,6 +100,7 @@ private:
     bool m_panelWindowPlaced = false;
     std::unique_ptr<ModelSelection> m_modelSelection;
     FaceCommands *m_faceCommands = nullptr;
+    HelpMenu *m_helpMenu = nullptr;
     QAction *m_viewToolbar = nullptr;
     QAction *m_viewColorBox = nullptr;
     QAction *m_viewToolSettings = nullptr;

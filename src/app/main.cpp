@@ -1,6 +1,7 @@
 // Vantrel's start-up: folders, settings, prompts, then the main window and Qt's event
 // loop, which is the program's main loop. Closing the main window ends it.
 #include "app/AppContext.h"
+#include "app/LaunchArguments.h"
 #include "app/QtPrompts.h"
 #include "app/WorkFolderCheck.h"
 #include "app/frmMain.h"
@@ -8,6 +9,8 @@
 #include "base/Settings.h"
 
 #include <QApplication>
+#include <QDir>
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -18,6 +21,21 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
+    // Desktops match our windows to vantrel.desktop (its icon and name) by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantrel"));
+    // Qt has taken its own options (-platform, -style...) out of the arguments by now.
+    // The files to open as documents once the main window is up (from the .desktop
+    // file's %F or a terminal). Opening them waits for the image document windows.
+    const LaunchArguments launch = LaunchArguments::parse(QCoreApplication::arguments(), QDir::currentPath());
+    if (!launch.error.isEmpty()) {
+        std::fprintf(stderr, "vantrel: %s\n", qPrintable(launch.error));
+        return 2;
+    }
+    if (launch.help || launch.version) {
+        const QString text = launch.help ? launch.usage : QStringLiteral("vantrel %1\n").arg(QStringLiteral(VANTREL_VERSION));
+        std::fputs(qPrintable(text), stdout);
+        return 0;
+    }
 
     QtPrompts prompts;
     WorkFolderLease workFolder(WorkFolderLease::defaultBase());

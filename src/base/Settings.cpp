@@ -118,3 +118,8 @@ bool SettingsStore::sync(QString *reason)
         *reason = QStringLiteral("The settings could not be saved to %1.").arg(m_store->fileName());
     return false;
 }
+
+QString SettingsStore::fileName() const
+{
+    return m_store->fileName();
+}

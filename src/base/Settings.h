@@ -14,6 +14,12 @@ inline const QString MainLeft = QStringLiteral("MainLeft");
 inline const QString MainTop = QStringLiteral("MainTop");
 inline const QString MainWidth = QStringLiteral("MainWidth");
 inline const QString MainHeight = QStringLiteral("MainHeight");
+// The model shown last and where the 3D view's window was, in pixels of the window area.
+inline const QString CurrentModel = QStringLiteral("CurrentModel");
+inline const QString View3DLeft = QStringLiteral("View3DLeft");
+inline const QString View3DTop = QStringLiteral("View3DTop");
+inline const QString View3DWidth = QStringLiteral("View3DWidth");
+inline const QString View3DHeight = QStringLiteral("View3DHeight");
 inline const QString Toolbar = QStringLiteral("Toolbar");
 inline const QString ColorBox = QStringLiteral("ColorBox");
 inline const QString SettingsBar = QStringLiteral("SettingsBar");
@@ -72,6 +78,9 @@ public:
     // the user, when QSettings reports that the file could not be written. (QSettings
     // writes the file itself, replacing it only when the whole new file is written.)
     bool sync(QString *reason = nullptr);
+
+    // The file the settings live in (shown in the about box's system information).
+    QString fileName() const;
 
 private:
     QString m_problem;

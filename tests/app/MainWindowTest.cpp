@@ -202,3 +202,60 @@ TEST_F(MainWindowTest, StartUpWithoutAUsableWorkFolderSaysSoAndStops)
     EXPECT_TRUE(checkWorkFolder(usable, prompts));
     EXPECT_EQ(prompts.messages.size(), 1);
 }
+
+TEST(WindowPlacementOnScreen, AWindowIsBroughtWhereItCanBeSeenWhole)
+{
+    const QRect left(0, 0, 1280, 1000);     // primary
+    const QRect right(1280, 0, 1920, 1160);
+    const struct {
+        QRect saved;
+        QList<QRect> screens;
+        QRect expected;
+    } cases[] = {
+        {{100, 80, 600, 400}, {left}, {100, 80, 600, 400}},             // already inside: unchanged
+        {{-400, -300, 600, 400}, {left}, {0, 0, 600, 400}},             // partly off: moved in, same size
+        {{5000, 4000, 600, 400}, {left, right}, {680, 600, 600, 400}},         // off every screen: primary
+        {{200, 100, 3000, 2500}, {left}, {0, 0, 1280, 1000}},           // larger than the screen
+        {{2900, 900, 600, 400}, {left, right}, {2600, 760, 600, 400}},  // mostly on the second screen
+        {{2900, 900, 600, 400}, {left}, {680, 600, 600, 400}},          // that screen is gone
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WindowPlacement::onScreen(c.saved, c.screens), c.expected) << c.saved.x() << "," << c.saved.y();
+}
+
+TEST_F(MainWindowTest, APlacementOffEveryScreenOrLargerThanItOpensOnTheScreen)
+{
+    settings.writeFloat(SettingKeys::MainLeft, -200000);
+    settings.writeFloat(SettingKeys::MainTop, 300000);
+    settings.writeFloat(SettingKeys::MainWidth, 100000);
+    settings.writeFloat(SettingKeys::MainHeight, 5000);
+    settings.sync();
+    auto window = open();
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_LE(window->width(), available.width());
+    EXPECT_TRUE(available.contains(QRect(window->pos(), window->size()))) << window->pos().x() << "," << window->pos().y();
+}
+
+TEST_F(MainWindowTest, TheModelAndThe3DViewsPlaceComeBackAtTheNextStart)
+{
+    QRect placed;
+    {
+        openWindow();
+        window->resize(1100, 900);
+        chooseModel(4);
+        open3DView();
+        auto *view = find<QMdiSubWindow>(QStringLiteral("frm3DPanelWindow"));
+        // Somewhere inside the area other than where it opened.
+        view->setGeometry(QRect(view->pos() + QPoint(12, 8), view->size() - QSize(24, 16)));
+        placed = view->geometry();
+        window->close();
+        window.reset();
+    }
+    EXPECT_EQ(stored(QStringLiteral("CurrentModel")), QStringLiteral("4"));
+
+    openWindow();
+    EXPECT_EQ(find<QComboBox>(QStringLiteral("Cmb_Models"))->currentIndex(), 4);
+    EXPECT_EQ(window->scene().settings().CurrentModel, 4);
+    open3DView();
+    EXPECT_EQ(find<QMdiSubWindow>(QStringLiteral("frm3DPanelWindow"))->geometry(), placed);
+}

@@ -543,3 +543,21 @@ TEST_F(Panel3DTest, ResetButtonsKeepTheirCaptionsAndModelActionsSayWhatTheyMove)
         EXPECT_EQ(numberBox(a.slider)->toolTip(), slider(a.slider)->toolTip());
     }
 }
+
+TEST_F(Panel3DTest, AMaximisedStateTheWindowSystemDidNotHonourStillMakesRoomForTheView)
+{
+    // As without a window manager: the window says it is maximised, but keeps the small
+    // size of a first start.
+    window->setWindowState(Qt::WindowMaximized);
+    window->resize(433, 433);
+    QTest::qWait(50);
+    ASSERT_TRUE(window->windowState() & Qt::WindowMaximized);
+    ASSERT_LT(window->width(), 500);
+    open3DView();
+    expectViewFullyInside();
+    // The main window grew: the view has its own width, or all the screen leaves it.
+    const QWidget *area = find<QMdiArea>(QStringLiteral("MDIArea"))->viewport();
+    EXPECT_GT(window->width(), 433);
+    EXPECT_GE(viewWindow()->width(), std::min(viewWindow()->sizeHint().width(), area->width()));
+    EXPECT_GE(viewWindow()->height(), std::min(viewWindow()->sizeHint().height(), area->height()));
+}
