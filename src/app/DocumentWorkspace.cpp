@@ -22,8 +22,9 @@ DocumentWorkspace::DocumentWorkspace(QMdiArea &area, const AppPaths &paths, Sett
 {
     connect(&m_area, &QMdiArea::subWindowActivated, this, &DocumentWorkspace::onSubWindowActivated);
     // Picture files dropped on the empty area open as documents.
-    m_area.viewport()->setAcceptDrops(true);
-    m_area.viewport()->installEventFilter(this);
+    m_viewport = m_area.viewport();
+    m_viewport->setAcceptDrops(true);
+    m_viewport->installEventFilter(this);
 }
 
 QList<frmImage *> DocumentWorkspace::documents() const
@@ -191,7 +192,9 @@ void DocumentWorkspace::onSubWindowActivated(QMdiSubWindow *window)
 
 bool DocumentWorkspace::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_area.viewport()) {
+    // Compared by address only: the filter also sees the area's last events while it is
+    // being destroyed.
+    if (watched == m_viewport) {
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {

@@ -12,6 +12,7 @@ class AppPaths;
 class Prompts;
 class QMdiArea;
 class QMdiSubWindow;
+class QWidget;
 class SettingsStore;
 class frmImage;
 
@@ -85,6 +86,7 @@ private:
     std::optional<NewImageChoice> askNewImage();
 
     QMdiArea &m_area;
+    QWidget *m_viewport = nullptr;
     const AppPaths &m_paths;
     SettingsStore &m_settings;
     Prompts &m_prompts;

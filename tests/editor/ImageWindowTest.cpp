@@ -290,12 +290,32 @@ TEST_F(ImageWindowFixture, ClosingAsksOnlyForUnsavedWork)
     EXPECT_EQ(image->document().AFCurfile(), written);
 }
 
-TEST_F(ImageWindowFixture, NoMeansCloseWithoutSaving)
+TEST_F(ImageWindowFixture, NoClosesUnsavedAndAFailedSaveKeepsTheWindow)
 {
     auto image = window({50, 50});
+    prompts.answers = {PromptAnswer::Yes};
+    prompts.fileAnswers = {FileDialogResult{true, dir.filePath(QStringLiteral("missing/folder/a.bmp")), 1}};
+    EXPECT_FALSE(image->close());
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("An error has ocurred while trying to save the image."));
+    EXPECT_TRUE(image->document().AFCurfile().isEmpty());
+
     prompts.answers = {PromptAnswer::No};
     EXPECT_TRUE(image->close());
-    EXPECT_TRUE(prompts.fileRequests.isEmpty());
+    EXPECT_EQ(prompts.fileRequests.size(), 1);
+}
+
+TEST_F(ImageWindowFixture, UndoOfANewSizeRefitsTheWindow)
+{
+    auto image = window({100, 80});
+    image->document().setBackground(solidPicture(300, 200, Qt::gray));
+    EXPECT_EQ(image->size(), QSize(320, 220));
+    ASSERT_TRUE(image->document().Backup());
+    image->Undo();
+    EXPECT_EQ(image->document().size(), QSize(100, 80));
+    EXPECT_EQ(image->size(), QSize(120, 100));
+    EXPECT_EQ(image->canvas().size(), QSize(100, 80));
+    image->Redo();
+    EXPECT_EQ(image->canvas().size(), QSize(300, 200));
 }
 
 TEST(NewImageDialog, AcceptsOnlySidesFromOneToThreeThousand)
