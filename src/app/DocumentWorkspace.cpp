@@ -10,6 +10,7 @@
 #include "editor/widgets/frmNew.h"
 #include "imaging/ImageFiles.h"
 
+#include <QAction>
 #include <QColor>
 #include <QDropEvent>
 #include <QMdiArea>
@@ -22,6 +23,7 @@ DocumentWorkspace::DocumentWorkspace(QMdiArea &area, const AppPaths &paths, Sett
 {
     connect(&m_area, &QMdiArea::subWindowActivated, this, &DocumentWorkspace::onSubWindowActivated);
     // Picture files dropped on the empty area open as documents.
+    buildActions();
     m_viewport = m_area.viewport();
     m_viewport->setAcceptDrops(true);
     m_viewport->installEventFilter(this);
@@ -49,14 +51,59 @@ frmImage *DocumentWorkspace::createWindow()
     return new frmImage({m_prompts, m_settings, m_paths.workFolder()});
 }
 
+void DocumentWorkspace::buildActions()
+{
+    struct Definition {
+        const char *caption;
+        const char *name;
+        QKeySequence keys;
+        void (DocumentWorkspace::*slot)();
+    };
+    const Definition definitions[] = {
+        {"&Save", "mnuSave", QKeySequence(Qt::Key_F11), &DocumentWorkspace::Save},
+        {"Save &As...", "mnuSaveAs", QKeySequence(Qt::Key_F12), &DocumentWorkspace::SaveAs},
+        {"&Close", "mnuClose", QKeySequence(), &DocumentWorkspace::Close},
+        {"&Undo", "mnuUndo", QKeySequence(Qt::CTRL | Qt::Key_Z), &DocumentWorkspace::Undo},
+        {"R&edo", "mnuRedo", QKeySequence(Qt::CTRL | Qt::Key_Y), &DocumentWorkspace::Redo},
+        {"Image Properties", "mnuImageProperties", QKeySequence(), &DocumentWorkspace::Properties},
+    };
+    for (const Definition &definition : definitions) {
+        auto *action = new QAction(QString::fromLatin1(definition.caption), this);
+        action->setObjectName(QString::fromLatin1(definition.name));
+        action->setShortcut(definition.keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, definition.slot);
+        m_actions << action;
+    }
+    refreshActions();
+}
+
+QAction &DocumentWorkspace::action(Command command) const
+{
+    return *m_actions.at(int(command));
+}
+
+void DocumentWorkspace::refreshActions()
+{
+    frmImage *active = activeDocument();
+    for (QAction *each : m_actions)
+        each->setEnabled(active != nullptr);
+    action(Command::Undo).setEnabled(active && active->document().canUndo());
+    action(Command::Redo).setEnabled(active && active->document().canRedo());
+}
+
 void DocumentWorkspace::showWindow(frmImage &window)
 {
+    // The keys act on the window that has the focus.
+    window.addActions(m_actions);
     QMdiSubWindow *frame = m_area.addSubWindow(&window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     ++m_count;
     connect(&window, &QObject::destroyed, this, [this] {
         --m_count;
         emit documentCountChanged(m_count);
+        // Not now: the MDI window going is half destroyed and may still be the active one.
+        QMetaObject::invokeMethod(this, &DocumentWorkspace::refreshActions, Qt::QueuedConnection);
     });
     connect(&window, &frmImage::zoomTextChanged, this, [this, &window](const QString &text) {
         if (activeDocument() == &window)
@@ -186,6 +233,10 @@ void DocumentWorkspace::onSubWindowActivated(QMdiSubWindow *window)
     if (image)
         m_lastActive = image;
     frmImage *active = activeDocument();
+    disconnect(m_stateConnection);
+    if (active)
+        m_stateConnection = connect(&active->document(), &ImageDocument::stateChanged, this, &DocumentWorkspace::refreshActions);
+    refreshActions();
     emit activeDocumentChanged(active);
     emit zoomTextChanged(active ? active->ZoomText() : QString());
 }

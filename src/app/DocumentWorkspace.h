@@ -9,6 +9,7 @@
 #include <optional>
 
 class AppPaths;
+class QAction;
 class Prompts;
 class QMdiArea;
 class QMdiSubWindow;
@@ -53,6 +54,14 @@ public:
     // False as soon as one is kept (Cancel, or a save that did not happen).
     bool closeAll();
 
+    // The active document's commands, for the document's menus: "&Save" (F11),
+    // "Save &As..." (F12), "&Close", "&Undo" (Ctrl+Z), "R&edo" (Ctrl+Y), "Image Properties".
+    // Enabled while there is an active document; Undo and Redo exactly when it has a step
+    // to go to. Their keys work inside image windows only: the face history has the same
+    // keys where the faces are worked on.
+    enum class Command { Save, SaveAs, Close, Undo, Redo, Properties };
+    QAction &action(Command command) const;
+
     // The dialog New shows; tests give their own.
     void setNewImageDialog(NewImageDialog dialog) { m_newImageDialog = std::move(dialog); }
 
@@ -84,6 +93,8 @@ private:
     void showWindow(frmImage &window);
     void onSubWindowActivated(QMdiSubWindow *window);
     std::optional<NewImageChoice> askNewImage();
+    void buildActions();
+    void refreshActions();
 
     QMdiArea &m_area;
     QWidget *m_viewport = nullptr;
@@ -93,4 +104,6 @@ private:
     int m_count = 0;
     QPointer<frmImage> m_lastActive;
     NewImageDialog m_newImageDialog;
+    QList<QAction *> m_actions; // by Command
+    QMetaObject::Connection m_stateConnection;
 };

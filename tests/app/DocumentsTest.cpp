@@ -4,6 +4,7 @@
 
 #include "app/DocumentWorkspace.h"
 #include "editor/ImageDocument.h"
+#include "faces/FaceHistory.h"
 #include "editor/widgets/frmImage.h"
 #include "editor/widgets/frmNew.h"
 #include "support/TestPictures.h"
@@ -231,6 +232,55 @@ TEST_F(DocumentsFixture, SaveAsWritesTheFilterFormatAndRenamesTheWindow)
     EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("picture.png"))));
     EXPECT_EQ(image->windowTitle(), QStringLiteral("picture.jpg"));
     EXPECT_TRUE(image->document().AlreadySaved());
+}
+
+TEST_F(DocumentsFixture, DocumentCommandsFollowTheActiveDocumentAndItsHistory)
+{
+    QAction &undo = documents->action(DocumentWorkspace::Command::Undo);
+    QAction &redo = documents->action(DocumentWorkspace::Command::Redo);
+    QAction &save = documents->action(DocumentWorkspace::Command::Save);
+    EXPECT_EQ(save.shortcut(), QKeySequence(Qt::Key_F11));
+    EXPECT_EQ(documents->action(DocumentWorkspace::Command::SaveAs).shortcut(), QKeySequence(Qt::Key_F12));
+    EXPECT_FALSE(save.isEnabled());
+
+    frmImage *image = documents->newImage({40, 40}, Qt::white);
+    EXPECT_TRUE(save.isEnabled());
+    EXPECT_FALSE(undo.isEnabled());
+    ImageDocument &document = image->document();
+    document.editBackground().setPixel(3, 3, qRgb(0, 0, 0));
+    document.backgroundChanged(QRect(3, 3, 1, 1));
+    ASSERT_TRUE(document.Backup());
+    EXPECT_TRUE(undo.isEnabled());
+    EXPECT_FALSE(redo.isEnabled());
+
+    // Ctrl+Z where the faces are worked on is the face history's, not the document's.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto *models = find<QWidget>(QStringLiteral("Cmb_Models"));
+    models->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return models->hasFocus(); }));
+    window->TemplateBackup();
+    ASSERT_TRUE(window->history().canStepBack());
+    QTest::keyClick(models, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(window->history().canStepBack());
+    EXPECT_EQ(document.historyIndex(), 2);
+
+    image->canvas().setFocusPolicy(Qt::ClickFocus);
+    image->canvas().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return image->canvas().hasFocus(); }));
+    QTest::keyClick(&image->canvas(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(document.historyIndex(), 1);
+    EXPECT_EQ(QColor(document.PicMerge().pixel(3, 3)), QColor(Qt::white));
+    EXPECT_FALSE(undo.isEnabled());
+    EXPECT_TRUE(redo.isEnabled());
+    QTest::keyClick(&image->canvas(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(document.historyIndex(), 2);
+
+    prompts.answers = {PromptAnswer::No};
+    documents->action(DocumentWorkspace::Command::Close).trigger();
+    EXPECT_EQ(prompts.messages.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !save.isEnabled(); }));
+    EXPECT_EQ(documents->ImageCount(), 0);
 }
 
 } // namespace
