@@ -86,7 +86,7 @@ void FaceCommands::LoadFaceFromFile(int n, const QString &path)
     const QImage picture = LoadPictureFile(path, &why);
     if (picture.isNull()) {
         // Say why the face stayed as it was instead of leaving the user guessing.
-        m_context.prompts.warning(QStringLiteral("The file \"%1\" could not be read as a picture.").arg(FileNameOf(path)),
+        m_context.prompts.warning(kUnreadablePictureText.arg(FileNameOf(path)),
                                   path + QStringLiteral(": ") + why);
         return;
     }

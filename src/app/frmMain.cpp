@@ -1,5 +1,6 @@
 #include "app/frmMain.h"
 
+#include "app/DocumentWorkspace.h"
 #include "app/FaceCommands.h"
 #include "app/FacePanel.h"
 #include "app/FramePacer.h"
@@ -68,6 +69,7 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
     m_mdi->setObjectName(QStringLiteral("MDIArea"));
     m_mdi->setMinimumSize(64, 64);
     setCentralWidget(m_mdi);
+    m_documents = new DocumentWorkspace(*m_mdi, m_context.paths, m_context.settings, m_context.prompts, this);
     buildMenus();
     buildToolbarStrip();
     buildFacePanel();
@@ -123,9 +125,15 @@ frmMain::~frmMain()
 
 void frmMain::buildMenus()
 {
-    // "&New" and "&Open..." join this menu with the image documents.
     QMenu *image = menuBar()->addMenu(QStringLiteral("&Image"));
     image->setObjectName(QStringLiteral("mnuFile"));
+    QAction *newImage = image->addAction(QStringLiteral("&New"));
+    newImage->setObjectName(QStringLiteral("mnuNew"));
+    connect(newImage, &QAction::triggered, m_documents, &DocumentWorkspace::New);
+    QAction *open = image->addAction(QStringLiteral("&Open..."));
+    open->setObjectName(QStringLiteral("mnuOpen"));
+    connect(open, &QAction::triggered, m_documents, &DocumentWorkspace::Open);
+    image->addSeparator();
     QAction *preferences = image->addAction(QStringLiteral("&Preferences"));
     preferences->setObjectName(QStringLiteral("mnuPreferences"));
     connect(preferences, &QAction::triggered, this, &frmMain::showPreferences);
@@ -448,6 +456,11 @@ void frmMain::savePlacementAndChecks()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    // Asking first: a document the user keeps keeps the program running.
+    if (!m_unloaded && !m_documents->closeAll()) {
+        event->ignore();
+        return;
+    }
     if (!m_unloaded) {
         m_unloaded = true;
         m_history->cleanUp();

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CoverScene;
+class DocumentWorkspace;
 class FaceCommands;
 class FaceHistory;
 class FacePanel;
@@ -60,6 +61,8 @@ public:
     void showPreferences();
     // The "&Help" menu, for menu bars that repeat it.
     HelpMenu &helpMenu() { return *m_helpMenu; }
+    // The image documents and their commands.
+    DocumentWorkspace &documents() { return *m_documents; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -92,6 +95,7 @@ private:
     bool m_unloaded = false;
 
     QMdiArea *m_mdi = nullptr;
+    DocumentWorkspace *m_documents = nullptr;
     QToolBar *m_toolbarStrip = nullptr;
     QDockWidget *m_faceDock = nullptr;
     FacePanel *m_facePanel = nullptr;

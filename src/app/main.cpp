@@ -1,6 +1,7 @@
 // Vantrel's start-up: folders, settings, prompts, then the main window and Qt's event
 // loop, which is the program's main loop. Closing the main window ends it.
 #include "app/AppContext.h"
+#include "app/DocumentWorkspace.h"
 #include "app/LaunchArguments.h"
 #include "app/QtPrompts.h"
 #include "app/WorkFolderCheck.h"
@@ -25,7 +26,7 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("vantrel"));
     // Qt has taken its own options (-platform, -style...) out of the arguments by now.
     // The files to open as documents once the main window is up (from the .desktop
-    // file's %F or a terminal). Opening them waits for the image document windows.
+    // file's %F or a terminal).
     const LaunchArguments launch = LaunchArguments::parse(QCoreApplication::arguments(), QDir::currentPath());
     if (!launch.error.isEmpty()) {
         std::fprintf(stderr, "vantrel: %s\n", qPrintable(launch.error));
@@ -52,5 +53,6 @@ int main(int argc, char **argv)
     prompts.setParent(&window);
     // The main window opens maximized; its saved placement is what it restores to.
     window.showMaximized();
+    window.documents().openFiles(launch.files);
     return app.exec();
 }

@@ -103,3 +103,6 @@ QString SaveNameForFilter(const QString &chosenPath, int filterIndex);
 // What every picture save shows when the file could not be written; the reason goes
 // under it as detail.
 inline const QString kSavePictureErrorText = QStringLiteral("An error has ocurred while trying to save the image.");
+// What a picture file that could not be read is reported with; %1 is the file's name and
+// the reason goes under it as detail.
+inline const QString kUnreadablePictureText = QStringLiteral("The file \"%1\" could not be read as a picture.");

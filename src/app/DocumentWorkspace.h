@@ -1,0 +1,109 @@
+#pragma once
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class AppPaths;
+class QAction;
+class Prompts;
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+class SettingsStore;
+class frmImage;
+
+// The image documents of the main window: creates their windows in the MDI area (New,
+// Open, files from the command line or dropped on the area), numbers new ones from
+// ImageCount, knows the active document and runs the document commands on it.
+//
+// The active document is the active MDI window when that is an image window, else the
+// image window that was active last (the 3D view may be the active window meanwhile).
+class DocumentWorkspace : public QObject {
+    Q_OBJECT
+public:
+    struct NewImageChoice {
+        QSize size;
+        QColor colour;
+    };
+    // Shows the New Image dialog pre-filled with 350 x 400; nothing when cancelled.
+    using NewImageDialog = std::function<std::optional<NewImageChoice>()>;
+
+    DocumentWorkspace(QMdiArea &area, const AppPaths &paths, SettingsStore &settings, Prompts &prompts,
+                      QObject *parent = nullptr);
+
+    // ImageCount: the image windows open now.
+    int ImageCount() const { return m_count; }
+    QList<frmImage *> documents() const;
+    frmImage *activeDocument() const;
+
+    // NewImageWindow with a new picture: caption "Image" + ImageCount with its sign
+    // position ("Image  1"), sized to the picture, first history step.
+    frmImage *newImage(QSize size, const QColor &colour);
+    // A window for a picture file, captioned with its name. An unreadable file opens no
+    // window; the user is told which file and why. Null then.
+    frmImage *openFile(const QString &path);
+    // Each file as openFile does, in order (the command line, a drop).
+    void openFiles(const QStringList &paths);
+
+    // Program exit: offers every document for saving, closing those the user lets go.
+    // False as soon as one is kept (Cancel, or a save that did not happen).
+    bool closeAll();
+
+    // The active document's commands, for the document's menus: "&Save" (F11),
+    // "Save &As..." (F12), "&Close", "&Undo" (Ctrl+Z), "R&edo" (Ctrl+Y), "Image Properties".
+    // Enabled while there is an active document; Undo and Redo exactly when it has a step
+    // to go to. Their keys work inside image windows only: the face history has the same
+    // keys where the faces are worked on.
+    enum class Command { Save, SaveAs, Close, Undo, Redo, Properties };
+    QAction &action(Command command) const;
+
+    // The dialog New shows; tests give their own.
+    void setNewImageDialog(NewImageDialog dialog) { m_newImageDialog = std::move(dialog); }
+
+public slots:
+    // "&New", "&Open...".
+    void New();
+    void Open();
+    // Document commands on the active document; nothing without one.
+    void Save();
+    void SaveAs();
+    void Close();
+    void Undo();
+    void Redo();
+    void Properties();
+
+signals:
+    // ImageCount after a window opened or closed (the image tool bar hides at 0).
+    void documentCountChanged(int count);
+    // The active document changed (null: none left).
+    void activeDocumentChanged(frmImage *document);
+    // The active document's zoom, "1:1" and so on; empty with no document.
+    void zoomTextChanged(const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    frmImage *createWindow();
+    void showWindow(frmImage &window);
+    void onSubWindowActivated(QMdiSubWindow *window);
+    std::optional<NewImageChoice> askNewImage();
+    void buildActions();
+    void refreshActions();
+
+    QMdiArea &m_area;
+    QWidget *m_viewport = nullptr;
+    const AppPaths &m_paths;
+    SettingsStore &m_settings;
+    Prompts &m_prompts;
+    int m_count = 0;
+    QPointer<frmImage> m_lastActive;
+    NewImageDialog m_newImageDialog;
+    QList<QAction *> m_actions; // by Command
+    QMetaObject::Connection m_stateConnection;
+};

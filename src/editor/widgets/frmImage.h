@@ -1,0 +1,125 @@
+#pragma once
+#include <QSize>
+#include <QWidget>
+
+#include <memory>
+
+class DocumentSaver;
+class ImageDocument;
+class Layer;
+class Prompts;
+class QAction;
+class QScrollBar;
+class RulerStrip;
+class SettingsStore;
+class ImageCanvas;
+
+// An image document window: the document shown at a zoom factor with scroll bars and
+// optional rulers, inside the main window's MDI area. It routes the mouse to the layers,
+// asks before closing unsaved work, and runs the document's save and history commands.
+//
+// Children: TopRuler and LeftRuler; PicFrame (the area beside the rulers) holding PicBG
+// with the canvas Image1, the scroll bars HS and VS and the corner box piccorner.
+class frmImage : public QWidget {
+    Q_OBJECT
+public:
+    struct Services {
+        Prompts &prompts;
+        SettingsStore &settings;
+        QString workFolder; // history snapshots and the properties' measuring file
+    };
+
+    static constexpr double kMinFactor = 0.125;
+    static constexpr double kMaxFactor = 32.0;
+    static inline const QString kZoomLimitText = QStringLiteral("Impossible to zoom another level. Use a smaller image.");
+    static inline const QString kSaveChangesText = QStringLiteral("Do you want to save your changes?.");
+
+    explicit frmImage(Services services, QWidget *parent = nullptr);
+    ~frmImage() override;
+
+    ImageDocument &document() { return *m_document; }
+    const ImageDocument &document() const { return *m_document; }
+
+    // A new picture of size filled with colour, or a picture file (false with the
+    // reader's reason, the window then unchanged). Each records the first history step.
+    void newPicture(QSize size, const QColor &colour);
+    bool openPicture(const QString &path, QString *reason = nullptr);
+
+    // --- View ---
+    double Factor() const { return m_factor; }
+    QString ZoomText() const;
+    static QString zoomTextOf(double factor);
+    // Doubles (in) or halves the factor within 0.125..32, keeping the point (x, y) of the
+    // zoomed picture, scroll offset included, at its relative place. A factor whose
+    // picture the scroll bars cannot span is refused with a message.
+    void ZoomImage(bool in, int x, int y);
+    // "Z&oom 1:1".
+    void zoomOneToOne();
+    bool rulersShown() const { return m_rulers; }
+    // "Rulers": shows or hides both rulers, the window growing or shrinking by them
+    // unless maximised; the choice is stored for new windows.
+    void setRulersShown(bool on);
+    // Sizes the window so that its content area shows the image, up to 500 x 500
+    // pixels, beside the rulers when shown. The content area, not the frame: the MDI
+    // window's title bar comes on top.
+    void FitImageWindow();
+    // The content size FitImageWindow asks for.
+    QSize fittedContentSize() const;
+
+    QAction &zoomOneToOneAction() { return *m_zoomOneToOne; }
+    QAction &rulersAction() { return *m_rulersAction; }
+
+    QWidget &canvas();
+    QScrollBar &horizontalBar() { return *m_hs; }
+    QScrollBar &verticalBar() { return *m_vs; }
+
+public slots:
+    // "&Save", "Save &As...": true when the document was written.
+    bool Save();
+    bool SaveAs();
+    void Undo();
+    void Redo();
+    // "Image Properties", window-modal.
+    void showProperties();
+
+signals:
+    void zoomTextChanged(const QString &text);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class ImageCanvas;
+    void layOut();
+    void placeRulers();
+    void showCaption();
+    void onDocumentResized();
+    QRect toCanvas(const QRect &imageRect) const;
+
+    // Mouse on the canvas.
+    void canvasPressed(Qt::MouseButton button, QPointF at);
+    void canvasMoved(Qt::MouseButtons buttons, QPointF at);
+    void canvasReleased(Qt::MouseButton button, QPointF at);
+
+    Services m_services;
+    std::unique_ptr<ImageDocument> m_document;
+    std::unique_ptr<DocumentSaver> m_saver;
+    double m_factor = 1.0;
+    bool m_rulers = false;
+    bool m_scrollOverflow = false;
+
+    RulerStrip *m_topRuler = nullptr;
+    RulerStrip *m_leftRuler = nullptr;
+    QWidget *m_frame = nullptr;
+    QWidget *m_background = nullptr;
+    ImageCanvas *m_canvas = nullptr;
+    QScrollBar *m_hs = nullptr;
+    QScrollBar *m_vs = nullptr;
+    QWidget *m_corner = nullptr;
+    QAction *m_zoomOneToOne = nullptr;
+    QAction *m_rulersAction = nullptr;
+
+    std::shared_ptr<Layer> m_dragLayer;
+    int m_dragButton = 0;
+};
