@@ -5,6 +5,9 @@
 
 #include <QWidget>
 
+using MenuBuilding::addCheck;
+using MenuBuilding::addItem;
+
 namespace {
 
 QKeySequence ctrl(Qt::Key key)

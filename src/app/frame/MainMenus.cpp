@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+using MenuBuilding::addCheck;
+using MenuBuilding::addItem;
+
 MainMenus::MainMenus(QWidget *owner, QMenu *help) : QObject(owner)
 {
     auto *image = new QMenu(QStringLiteral("&Image"), owner);

@@ -3,6 +3,8 @@
 #include <QMenu>
 #include <QString>
 
+namespace MenuBuilding {
+
 // Adds an item with its object name, shortcut and status tip.
 inline QAction *addItem(QMenu *menu, const QString &caption, const char *name, const QKeySequence &key = {},
                         const QString &tip = {})
@@ -22,3 +24,5 @@ inline QAction *addCheck(QMenu *menu, const QString &caption, const char *name, 
     action->setCheckable(true);
     return action;
 }
+
+} // namespace MenuBuilding
