@@ -85,8 +85,8 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
     buildMenus();
     buildToolbarStrip();
     buildFacePanel();
-    connectCommands();
     m_statusPanels = new StatusPanels(*statusBar());
+    connectCommands();
     m_paletteVisibility = new PaletteVisibility(*this, [this] {
         if (QMdiSubWindow *child = m_mdi->currentSubWindow())
             child->widget() ? child->widget()->setFocus() : child->setFocus();

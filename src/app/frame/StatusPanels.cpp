@@ -13,7 +13,7 @@ StatusPanels::StatusPanels(QStatusBar &bar) : QObject(&bar), m_zoom(new QLabel(&
     bar.addWidget(m_zoom, 1);
     bar.addPermanentWidget(m_hour);
     m_minute.setSingleShot(true);
-    m_minute.setTimerType(Qt::CoarseTimer);
+    m_minute.setTimerType(Qt::PreciseTimer); // a coarse one may wake seconds early, in the old minute
     connect(&m_minute, &QTimer::timeout, this, &StatusPanels::showTime);
     showTime();
 }
