@@ -56,22 +56,19 @@ void DocumentWorkspace::buildActions()
     struct Definition {
         const char *caption;
         const char *name;
-        QKeySequence keys;
         void (DocumentWorkspace::*slot)();
     };
     const Definition definitions[] = {
-        {"&Save", "mnuSave", QKeySequence(Qt::Key_F11), &DocumentWorkspace::Save},
-        {"Save &As...", "mnuSaveAs", QKeySequence(Qt::Key_F12), &DocumentWorkspace::SaveAs},
-        {"&Close", "mnuClose", QKeySequence(), &DocumentWorkspace::Close},
-        {"&Undo", "mnuUndo", QKeySequence(Qt::CTRL | Qt::Key_Z), &DocumentWorkspace::Undo},
-        {"R&edo", "mnuRedo", QKeySequence(Qt::CTRL | Qt::Key_Y), &DocumentWorkspace::Redo},
-        {"Image Properties", "mnuImageProperties", QKeySequence(), &DocumentWorkspace::Properties},
+        {"&Save", "cmdSave", &DocumentWorkspace::Save},
+        {"Save &As...", "cmdSaveAs", &DocumentWorkspace::SaveAs},
+        {"&Close", "cmdClose", &DocumentWorkspace::Close},
+        {"&Undo", "cmdUndo", &DocumentWorkspace::Undo},
+        {"R&edo", "cmdRedo", &DocumentWorkspace::Redo},
+        {"Image Properties", "cmdImageProperties", &DocumentWorkspace::Properties},
     };
     for (const Definition &definition : definitions) {
         auto *action = new QAction(QString::fromLatin1(definition.caption), this);
         action->setObjectName(QString::fromLatin1(definition.name));
-        action->setShortcut(definition.keys);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         connect(action, &QAction::triggered, this, definition.slot);
         m_actions << action;
     }
@@ -94,8 +91,6 @@ void DocumentWorkspace::refreshActions()
 
 void DocumentWorkspace::showWindow(frmImage &window)
 {
-    // The keys act on the window that has the focus.
-    window.addActions(m_actions);
     QMdiSubWindow *frame = m_area.addSubWindow(&window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     ++m_count;

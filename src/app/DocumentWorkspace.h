@@ -54,11 +54,10 @@ public:
     // False as soon as one is kept (Cancel, or a save that did not happen).
     bool closeAll();
 
-    // The active document's commands, for the document's menus: "&Save" (F11),
-    // "Save &As..." (F12), "&Close", "&Undo" (Ctrl+Z), "R&edo" (Ctrl+Y), "Image Properties".
-    // Enabled while there is an active document; Undo and Redo exactly when it has a step
-    // to go to. Their keys work inside image windows only: the face history has the same
-    // keys where the faces are worked on.
+    // The active document's commands, for the document's menus to run: "&Save",
+    // "Save &As...", "&Close", "&Undo", "R&edo", "Image Properties". Enabled while there is
+    // an active document; Undo and Redo exactly when it has a step to go to. The menus
+    // carry the keys.
     enum class Command { Save, SaveAs, Close, Undo, Redo, Properties };
     QAction &action(Command command) const;
 

@@ -7,6 +7,18 @@
 #include "app/ModelSelection.h"
 #include "app/SubWindowPlacement.h"
 #include "app/frmPreferences.h"
+#include "editor/widgets/frmImage.h"
+#include "app/frame/CommandRegistry.h"
+#include "app/frame/DocumentMenus.h"
+#include "app/frame/FaceDragScroll.h"
+#include "app/frame/MainMenus.h"
+#include "app/frame/MainToolbars.h"
+#include "app/frame/MenuBarSwap.h"
+#include "app/frame/PaletteVisibility.h"
+#include "app/frame/StandardKeys.h"
+#include "app/frame/StatusPanels.h"
+#include "app/frame/ToolSelection.h"
+#include "app/frame/WindowArrangement.h"
 #include "app/help/HelpMenu.h"
 #include "app/help/SystemInfo.h"
 #include "app/WindowPlacement.h"
@@ -37,6 +49,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -70,16 +83,18 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
     m_mdi->setMinimumSize(64, 64);
     setCentralWidget(m_mdi);
     m_documents = new DocumentWorkspace(*m_mdi, m_context.paths, m_context.settings, m_context.prompts, this);
+    m_commands = new CommandRegistry(this);
+    m_tools = new ToolSelection(this);
     buildMenus();
     buildToolbarStrip();
     buildFacePanel();
-    auto *zoom = new QLabel(this);
-    zoom->setObjectName(QStringLiteral("StatusBar1_Zoom"));
-    auto *hour = new QLabel(this);
-    hour->setObjectName(QStringLiteral("StatusBar1_Hour"));
-    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar()->addWidget(zoom, 1);
-    statusBar()->addPermanentWidget(hour);
+    m_statusPanels = new StatusPanels(*statusBar());
+    connectCommands();
+    connectDocuments();
+    m_paletteVisibility = new PaletteVisibility(*this, [this] {
+        if (QMdiSubWindow *child = m_mdi->currentSubWindow())
+            child->widget() ? child->widget()->setFocus() : child->setFocus();
+    });
 
     // Start-up, in order. Steps for parts of the program not built yet (the image
     // editor's tool and palettes, help) join as those arrive. The template index is
@@ -114,6 +129,9 @@ frmMain::~frmMain()
     m_pacer->shutDown();
     if (m_panel)
         disconnect(m_panel, nullptr, this, nullptr);
+    // The image windows go with the window area, after this object has stopped being a
+    // main window: what they report on their way out must not reach it.
+    disconnect(m_documents, nullptr, this, nullptr);
     // The panel works on the scene: it goes first, while the scene is still there (a
     // number box that loses the focus as the windows close still applies its value).
     delete m_panelWindow;
@@ -125,46 +143,136 @@ frmMain::~frmMain()
 
 void frmMain::buildMenus()
 {
-    QMenu *image = menuBar()->addMenu(QStringLiteral("&Image"));
-    image->setObjectName(QStringLiteral("mnuFile"));
-    QAction *newImage = image->addAction(QStringLiteral("&New"));
-    newImage->setObjectName(QStringLiteral("mnuNew"));
-    connect(newImage, &QAction::triggered, m_documents, &DocumentWorkspace::New);
-    QAction *open = image->addAction(QStringLiteral("&Open..."));
-    open->setObjectName(QStringLiteral("mnuOpen"));
-    connect(open, &QAction::triggered, m_documents, &DocumentWorkspace::Open);
-    image->addSeparator();
-    QAction *preferences = image->addAction(QStringLiteral("&Preferences"));
-    preferences->setObjectName(QStringLiteral("mnuPreferences"));
-    connect(preferences, &QAction::triggered, this, &frmMain::showPreferences);
-    image->addSeparator();
-    QAction *exit = image->addAction(QStringLiteral("E&xit"));
-    exit->setObjectName(QStringLiteral("mnuExit"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-
-    QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->setObjectName(QStringLiteral("mnuView"));
-    auto checkable = [view](const QString &text, const QString &name) {
-        QAction *action = view->addAction(text);
-        action->setObjectName(name);
-        action->setCheckable(true);
-        return action;
-    };
-    m_viewToolbar = checkable(QStringLiteral("&Toolbar"), QStringLiteral("mnuToolbar"));
-    m_viewColorBox = checkable(QStringLiteral("&Color Box"), QStringLiteral("mnuColorBox"));
-    m_viewToolSettings = checkable(QStringLiteral("&Tool Settings"), QStringLiteral("mnuToolSettings"));
-    m_viewFaceEditor = checkable(QStringLiteral("&Face Editor"), QStringLiteral("mnuFaceEditor"));
-    // Their checks are kept and stored, but there is nothing to show until the image
-    // editor brings the palettes.
-    m_viewColorBox->setEnabled(false);
-    m_viewToolSettings->setEnabled(false);
-    connect(m_viewToolbar, &QAction::toggled, this, &frmMain::applyViewChecks);
-    connect(m_viewFaceEditor, &QAction::toggled, this, [this](bool on) { m_faceDock->setVisible(on); });
-
     m_helpMenu = new HelpMenu({m_context.paths, m_context.settings, m_context.prompts, m_context.urlOpener, builtInWebsiteUrl(),
                                [this] { return describeRenderDevice(m_scene->sceneDevice().device()); }},
                               this);
-    menuBar()->addMenu(m_helpMenu->menu());
+    m_mainMenus = new MainMenus(this, m_helpMenu->menu());
+    m_documentMenus = new DocumentMenus(this, *m_mainMenus, m_helpMenu->menu());
+    m_viewToolbar = m_mainMenus->viewToolbar;
+    m_viewColorBox = m_mainMenus->viewColorBox;
+    m_viewToolSettings = m_mainMenus->viewToolSettings;
+    m_viewFaceEditor = m_mainMenus->viewFaceEditor;
+    m_menuSwap = new MenuBarSwap(*menuBar(), *m_mdi, m_mainMenus->menus(), m_documentMenus->menus());
+    addStandardShortcuts();
+}
+
+void frmMain::connectCommands()
+{
+    CommandRegistry &commands = *m_commands;
+    const MainMenus &main = *m_mainMenus;
+    DocumentMenus &document = *m_documentMenus;
+    commands.handle(main.preferences, [this] { showPreferences(); });
+    commands.handle(main.exit, [this] { close(); });
+    // Toggles act on their toggled signal, so that a check set in code acts too.
+    connect(m_viewToolbar, &QAction::toggled, this, &frmMain::applyViewChecks);
+    connect(m_viewFaceEditor, &QAction::toggled, this, [this](bool on) { m_faceDock->setVisible(on); });
+    commands.handledElsewhere(m_viewToolbar);
+    commands.handledElsewhere(m_viewFaceEditor);
+    for (QAction *action : m_helpMenu->menu()->actions())
+        if (!action->isSeparator())
+            commands.handledElsewhere(action);
+
+    commands.forward(main.newWindow, main.newImage);
+    commands.forward(document.newWindow, main.newImage);
+    commands.handle(main.cascade, [this] { m_mdi->cascadeSubWindows(); });
+    commands.handle(main.tileHorizontal, [this] { WindowArrangement::tileRows(*m_mdi); });
+    commands.handle(main.tileVertical, [this] { WindowArrangement::tileColumns(*m_mdi); });
+
+    // The document's View items run the main ones and show their checks.
+    for (const auto &[copy, original] : {std::pair{document.viewToolbar, main.viewToolbar},
+                                         std::pair{document.viewFaceEditor, main.viewFaceEditor}})
+        commands.handle(copy, [original, &document] {
+            original->trigger();
+            document.SetCheckedMenu();
+        });
+    for (QAction *original : {main.viewToolbar, main.viewColorBox, main.viewToolSettings, main.viewFaceEditor})
+        connect(original, &QAction::toggled, &document, &DocumentMenus::SetCheckedMenu);
+    connect(m_menuSwap, &MenuBarSwap::activeDocumentChanged, this, [this](QMdiSubWindow *active) {
+        if (active)
+            m_documentMenus->SetCheckedMenu();
+        else
+            m_statusPanels->setZoomText(QString());
+    });
+
+    // Everything else is tracked and, without a handler, stays disabled. New,
+    // Open and the document's commands are connected to the document workspace
+    // (connectDocuments); the palettes' items, the drawing tools, the editing commands and the filter browser
+    // by their own parts.
+    for (QMenu *menu : main.menus() + document.menus())
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator() && !action->menu())
+                commands.track(action);
+
+    m_tools->setHooks({.startPolyline = {},
+                       .showColorBox = [this] { m_viewColorBox->setChecked(true); },
+                       .showTextDialog = {},
+                       .setSelectNoneEnabled = {},
+                       .selectPaletteTab = {},
+                       .showToolSettings = [this] { m_viewToolSettings->setChecked(true); },
+                       .toolSettingsChecked = [this] { return m_viewToolSettings->isChecked(); }});
+}
+
+void frmMain::connectDocuments()
+{
+    CommandRegistry &commands = *m_commands;
+    DocumentMenus &menus = *m_documentMenus;
+    DocumentWorkspace &documents = *m_documents;
+    commands.handle(m_mainMenus->newImage, [&documents] { documents.New(); });
+    commands.handle(m_mainMenus->open, [&documents] { documents.Open(); });
+    using Command = DocumentWorkspace::Command;
+    for (const auto &[item, command] : {std::pair{menus.save, Command::Save}, std::pair{menus.saveAs, Command::SaveAs},
+                                        std::pair{menus.close, Command::Close}, std::pair{menus.undo, Command::Undo},
+                                        std::pair{menus.redo, Command::Redo},
+                                        std::pair{menus.imageProperties, Command::Properties}}) {
+        // The workspace runs these itself; the menu items and buttons forward to them.
+        commands.handledElsewhere(&documents.action(command));
+        commands.forward(item, &documents.action(command));
+    }
+
+    // The window's own view commands, run on the active document.
+    commands.handle(menus.zoom1To1, [&documents] {
+        if (frmImage *active = documents.activeDocument())
+            active->zoomOneToOne();
+    });
+    commands.handle(menus.rulers, [&documents, &menus] {
+        if (frmImage *active = documents.activeDocument())
+            active->setRulersShown(menus.rulers->isChecked());
+    });
+
+    // Undo and Redo answer to their keys inside each image window; the image toolbar
+    // shows while there are windows.
+    connect(&documents, &DocumentWorkspace::documentCountChanged, this, [this](int count) {
+        for (frmImage *document : m_documents->documents())
+            m_documentMenus->attachToDocumentWindow(document);
+        m_toolbars->setDocumentCount(count);
+    });
+    connect(&documents, &DocumentWorkspace::activeDocumentChanged, this, [this](frmImage *active) {
+        if (active)
+            m_documentMenus->rulers->setChecked(active->rulersShown());
+    });
+    connect(&documents, &DocumentWorkspace::zoomTextChanged, m_statusPanels, &StatusPanels::setZoomText);
+}
+
+void frmMain::addStandardShortcuts()
+{
+    const MainMenus &main = *m_mainMenus;
+    const DocumentMenus &document = *m_documentMenus;
+    QList<QAction *> own;
+    for (QMenu *menu : main.menus() + document.menus())
+        own += menu->actions();
+    addStandardKeys({{main.newImage, QKeySequence::New},
+                     {main.open, QKeySequence::Open},
+                     {main.preferences, QKeySequence::Preferences},
+                     {main.exit, QKeySequence::Quit},
+                     {document.close, QKeySequence::Close},
+                     {document.save, QKeySequence::Save},
+                     {document.saveAs, QKeySequence::SaveAs},
+                     {document.undo, QKeySequence::Undo},
+                     {document.redo, QKeySequence::Redo},
+                     {document.cut, QKeySequence::Cut},
+                     {document.copy, QKeySequence::Copy},
+                     {document.paste, QKeySequence::Paste}},
+                    own);
 }
 
 void frmMain::installWindowIcon()
@@ -183,6 +291,11 @@ void frmMain::buildToolbarStrip()
     m_toolbarStrip = addToolBar(QStringLiteral("Toolbar"));
     m_toolbarStrip->setObjectName(QStringLiteral("Pic_Toolbar"));
     m_toolbarStrip->setMovable(false);
+    const DocumentMenus &document = *m_documentMenus;
+    MainToolbars::Commands commands{m_mainMenus->newImage, m_mainMenus->open, document.save,  document.cut,
+                                    document.copy,         document.paste,    document.pasteFromFile,
+                                    document.undo,         document.redo};
+    m_toolbars = new MainToolbars(*m_toolbarStrip, m_context.paths, *m_commands, *m_tools, commands);
 }
 
 void frmMain::buildFacePanel()
@@ -217,6 +330,8 @@ void frmMain::buildFacePanel()
     m_facePanel = new FacePanel(clip);
     clip->setWidget(m_facePanel);
     clip->setMinimumWidth(4005 / 15);
+    m_faceDragScroll = new FaceDragScroll(
+        *clip, m_facePanel->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^Frm_Tools_\\d$"))));
     m_faceDock->setWidget(clip);
     addDockWidget(Qt::RightDockWidgetArea, m_faceDock);
 
@@ -255,6 +370,7 @@ void frmMain::build3DPanel()
     m_panel = new frm3DPanel(std::move(services));
     m_panelWindow = m_mdi->addSubWindow(m_panel);
     m_panelWindow->setObjectName(QStringLiteral("frm3DPanelWindow"));
+    m_menuSwap->addNonDocumentWindow(m_panelWindow);
     restore3DViewPlacement();
     m_panelWindow->addActions({m_undoAction, m_redoAction});
     m_panelWindow->hide();
@@ -421,8 +537,7 @@ void frmMain::restore3DViewPlacement()
 void frmMain::applyViewChecks()
 {
     // The colour box and tool settings palettes join here when the image editor exists.
-    // A strip without buttons would only be an empty band under the menu.
-    m_toolbarStrip->setVisible(m_viewToolbar->isChecked() && !m_toolbarStrip->actions().isEmpty());
+    m_toolbarStrip->setVisible(m_viewToolbar->isChecked());
 }
 
 void frmMain::deleteStaleWorkTextures()

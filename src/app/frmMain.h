@@ -7,9 +7,18 @@
 #include <QMainWindow>
 #include <memory>
 
+class CommandRegistry;
 class CoverScene;
 class DocumentWorkspace;
+class DocumentMenus;
 class FaceCommands;
+class FaceDragScroll;
+class MainMenus;
+class MainToolbars;
+class MenuBarSwap;
+class PaletteVisibility;
+class StatusPanels;
+class ToolSelection;
 class FaceHistory;
 class FacePanel;
 class FramePacer;
@@ -64,12 +73,30 @@ public:
     // The image documents and their commands.
     DocumentWorkspace &documents() { return *m_documents; }
 
+    // The frame around the documents. The document workspace connects the document
+    // commands through commands() (an item without a handler stays disabled), calls
+    // documentMenus().attachToDocumentWindow for each image window, follows menuSwap()
+    // for the active one and tells toolbars().setDocumentCount how many are open.
+    QMdiArea &mdiArea() { return *m_mdi; }
+    CommandRegistry &commands() { return *m_commands; }
+    MainMenus &mainMenus() { return *m_mainMenus; }
+    DocumentMenus &documentMenus() { return *m_documentMenus; }
+    MenuBarSwap &menuSwap() { return *m_menuSwap; }
+    MainToolbars &toolbars() { return *m_toolbars; }
+    ToolSelection &tools() { return *m_tools; }
+    StatusPanels &statusPanels() { return *m_statusPanels; }
+    FaceDragScroll &faceDragScroll() { return *m_faceDragScroll; }
+    PaletteVisibility &paletteVisibility() { return *m_paletteVisibility; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
+    void connectCommands();
+    void connectDocuments();
+    void addStandardShortcuts();
     void installWindowIcon();
     void buildToolbarStrip();
     void buildFacePanel();
@@ -105,6 +132,15 @@ private:
     std::unique_ptr<ModelSelection> m_modelSelection;
     FaceCommands *m_faceCommands = nullptr;
     HelpMenu *m_helpMenu = nullptr;
+    CommandRegistry *m_commands = nullptr;
+    MainMenus *m_mainMenus = nullptr;
+    DocumentMenus *m_documentMenus = nullptr;
+    MenuBarSwap *m_menuSwap = nullptr;
+    ToolSelection *m_tools = nullptr;
+    MainToolbars *m_toolbars = nullptr;
+    StatusPanels *m_statusPanels = nullptr;
+    FaceDragScroll *m_faceDragScroll = nullptr;
+    PaletteVisibility *m_paletteVisibility = nullptr;
     QAction *m_viewToolbar = nullptr;
     QAction *m_viewColorBox = nullptr;
     QAction *m_viewToolSettings = nullptr;

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/DocumentWorkspace.h"
+#include "app/frame/DocumentMenus.h"
 #include "editor/ImageDocument.h"
 #include "faces/FaceHistory.h"
 #include "editor/widgets/frmImage.h"
@@ -239,8 +240,9 @@ TEST_F(DocumentsFixture, DocumentCommandsFollowTheActiveDocumentAndItsHistory)
     QAction &undo = documents->action(DocumentWorkspace::Command::Undo);
     QAction &redo = documents->action(DocumentWorkspace::Command::Redo);
     QAction &save = documents->action(DocumentWorkspace::Command::Save);
-    EXPECT_EQ(save.shortcut(), QKeySequence(Qt::Key_F11));
-    EXPECT_EQ(documents->action(DocumentWorkspace::Command::SaveAs).shortcut(), QKeySequence(Qt::Key_F12));
+    // The document's menu items carry the keys and run these commands.
+    EXPECT_EQ(window->documentMenus().save->shortcut(), QKeySequence(Qt::Key_F11));
+    EXPECT_EQ(window->documentMenus().saveAs->shortcut(), QKeySequence(Qt::Key_F12));
     EXPECT_FALSE(save.isEnabled());
 
     frmImage *image = documents->newImage({40, 40}, Qt::white);

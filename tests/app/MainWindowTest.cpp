@@ -67,10 +67,11 @@ TEST_F(MainWindowTest, FirstStartUsesDefaultPlacementAndShowsEverything)
     EXPECT_TRUE(checked(*window, "mnuColorBox"));
     EXPECT_TRUE(checked(*window, "mnuToolSettings"));
     EXPECT_TRUE(checked(*window, "mnuFaceEditor"));
-    // The toolbar strip has no buttons yet: checked, but no empty band is shown.
+    // The strip shows the system toolbar; the image toolbar waits for a document.
     auto *strip = window->findChild<QToolBar *>(QStringLiteral("Pic_Toolbar"));
-    EXPECT_TRUE(strip->actions().isEmpty());
-    EXPECT_FALSE(strip->isVisible());
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_TRUE(window->findChild<QToolBar *>(QStringLiteral("TB_System"))->isVisible());
+    EXPECT_FALSE(window->findChild<QToolBar *>(QStringLiteral("TB2"))->isVisible());
     EXPECT_TRUE(window->findChild<QWidget *>(QStringLiteral("ModelSettings"))->isVisible());
     EXPECT_TRUE(window->AppRunning());
     EXPECT_EQ(window->scene().settings().BackColor, kWhite);

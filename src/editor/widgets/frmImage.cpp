@@ -115,14 +115,12 @@ frmImage::frmImage(Services services, QWidget *parent)
     m_corner->hide();
 
     m_zoomOneToOne = new QAction(QStringLiteral("Z&oom 1:1"), this);
-    m_zoomOneToOne->setObjectName(QStringLiteral("mnuZoom11"));
+    m_zoomOneToOne->setObjectName(QStringLiteral("cmdZoom11"));
     connect(m_zoomOneToOne, &QAction::triggered, this, &frmImage::zoomOneToOne);
     m_rulersAction = new QAction(QStringLiteral("Rulers"), this);
-    m_rulersAction->setObjectName(QStringLiteral("mnuRulers"));
+    // The document's View menu runs these and carries their keys.
+    m_rulersAction->setObjectName(QStringLiteral("cmdRulers"));
     m_rulersAction->setCheckable(true);
-    m_rulersAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    m_rulersAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(m_rulersAction);
     connect(m_rulersAction, &QAction::triggered, this, &frmImage::setRulersShown);
 
     // Windows open with the rulers as the last one left them.
