@@ -35,6 +35,7 @@ QString commandHelp(const QString &name)
                         "  --smooth S           final smoothing, 0 to 100 (default 0)\n"
                         "  --size PX            picture width and height, 16 to 8192 (default 500)\n"
                         "  --transparent        background and floor transparent (PNG or GIF only)\n"
+                        "  --aa off|2|4         anti-aliasing of the picture (default 4)\n"
                         "  --quality Q          JPEG quality, 0 to 100 (default: the program's setting)\n"
                         "  --repeat N           draw N timed frames first and print their times\n"
                         "OUT ends in .bmp, .png, .jpg or .gif.\n")},
