@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from draw_icon import png  # noqa: E402  (same PNG writer as the window icon)
+from draw_icon import inside as inside_polygon, png  # noqa: E402  (shared with the window icon)
 
 SIZE = 24
 SUPERSAMPLE = 4
@@ -28,15 +28,7 @@ GREEN = (40, 150, 70)
 
 # Shapes, in 0..24 pixel units, y downwards. Each is a test (x, y) -> inside and a colour.
 def poly(points, colour):
-    def inside(x, y):
-        result = False
-        n = len(points)
-        for i in range(n):
-            (xa, ya), (xb, yb) = points[i], points[(i + 1) % n]
-            if (ya > y) != (yb > y) and x < xa + (y - ya) * (xb - xa) / (yb - ya):
-                result = not result
-        return result
-    return inside, colour
+    return (lambda x, y: inside_polygon(points, x, y)), colour
 
 
 def rect(x0, y0, x1, y1, colour):
