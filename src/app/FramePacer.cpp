@@ -9,10 +9,17 @@ FramePacer::FramePacer(FrameFunction frame, QObject *parent) : QObject(parent), 
 
 void FramePacer::setViewVisible(bool visible)
 {
+    m_visible = visible;
     if (visible && !m_shutDown)
         m_timer.start();
     else
         m_timer.stop();
+}
+
+void FramePacer::wake()
+{
+    if (m_visible && !m_shutDown && !m_timer.isActive())
+        m_timer.start();
 }
 
 void FramePacer::shutDown()
@@ -25,6 +32,6 @@ void FramePacer::tick()
 {
     if (m_shutDown)
         return;
-    if (m_frame)
-        m_frame();
+    if (m_frame && !m_frame())
+        m_timer.stop();
 }

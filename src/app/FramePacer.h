@@ -8,11 +8,14 @@
 // about 100 frames a second) from inside Qt's event loop, so every click, key and
 // timer is handled between frames. Stopped while the 3D view panel is hidden: then
 // nothing is drawn and no CPU is spent. The frame callback decides itself whether
-// anything changed and a redraw is needed.
+// anything changed and a redraw is needed, and says whether more frames are wanted;
+// when not, the pacer sleeps until wake() (the scene changed) instead of waking the
+// program a hundred times a second for nothing.
 class FramePacer : public QObject {
     Q_OBJECT
 public:
-    using FrameFunction = std::function<void()>;
+    // Draws a frame if one is needed; false when the view is at rest.
+    using FrameFunction = std::function<bool()>;
 
     explicit FramePacer(FrameFunction frame, QObject *parent = nullptr);
 
@@ -21,6 +24,8 @@ public:
 
     // Follows the 3D view panel's visibility.
     void setViewVisible(bool visible);
+    // Something the view shows changed: frames are asked for again (while visible).
+    void wake();
     bool isRunning() const { return m_timer.isActive(); }
 
     // Stops for good: no frame is asked for after this (the device is about to go).
@@ -31,5 +36,6 @@ private:
 
     FrameFunction m_frame;
     QTimer m_timer;
+    bool m_visible = false;
     bool m_shutDown = false;
 };

@@ -72,9 +72,11 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
     : QMainWindow(parent), m_context(context), m_scene(std::make_unique<CoverScene>(context.paths, context.prompts)),
       m_slots(std::make_unique<FaceSlots>(context.paths.workFolder())),
       m_history(std::make_unique<FaceHistory>(context.paths.workFolder(), context.prompts)),
-      m_pacer(std::make_unique<FramePacer>([this] { renderFrame(); }))
+      m_pacer(std::make_unique<FramePacer>([this] { return renderFrame(); }))
 {
     setObjectName(QStringLiteral("frmMain"));
+    // The pacer sleeps while the scene is at rest and wakes when it changes.
+    m_scene->setFrameWanted([this] { m_pacer->wake(); });
     setWindowTitle(kApplicationTitle);
     installWindowIcon();
 
@@ -127,6 +129,7 @@ frmMain::~frmMain()
     // Children are hidden after this object's members are gone: the panel must not
     // report its hiding to them.
     m_pacer->shutDown();
+    m_scene->setFrameWanted({});
     if (m_panel)
         disconnect(m_panel, nullptr, this, nullptr);
     // The image windows go with the window area, after this object has stopped being a
@@ -588,8 +591,11 @@ void frmMain::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void frmMain::renderFrame()
+bool frmMain::renderFrame()
 {
-    if (m_appRunning && m_scene->renderIfNeeded())
+    if (!m_appRunning)
+        return false;
+    if (m_scene->renderIfNeeded())
         m_panel->presentFrame();
+    return m_scene->needsFrame();
 }

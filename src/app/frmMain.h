@@ -110,7 +110,7 @@ private:
     void showView3DCaption();
     void stepHistory(bool back);
     void showHistoryState();
-    void renderFrame();
+    bool renderFrame();
     void assignTemplateFaces(const AssignedFaces &assigned);
 
     AppContext m_context;

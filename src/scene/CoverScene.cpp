@@ -37,7 +37,7 @@ bool CoverScene::InitDevice(const DeviceFactory &factory)
     const bool ok = m_device.InitDevice(factory);
     m_geometry = std::make_unique<ModelGeometry>(m_device.device(), m_dataFolder, &m_prompts);
     m_liveSize = m_device.device() ? m_device.device()->targetSize() : QSize();
-    m_dirty = true;
+    markDirty();
     return ok;
 }
 
@@ -51,7 +51,7 @@ void CoverScene::ReleaseDevice()
 
 bool CoverScene::BuildModelGeometry()
 {
-    m_dirty = true;
+    markDirty();
     // Without a device the user has been told once that there is no 3D output; a
     // geometry error on every model change would only repeat it.
     if (!m_device.device() || !m_geometry)
@@ -66,7 +66,7 @@ bool CoverScene::BuildModelGeometry()
 
 bool CoverScene::setFacePicture(int faceNumber, const QImage &picture)
 {
-    m_dirty = true;
+    markDirty();
     return m_device.SetFaceTexture(picture, faceNumber);
 }
 
@@ -122,13 +122,13 @@ QImage CoverScene::renderFinalPicture(const FinalPictureOptions &options)
         qCDebug(lcScene) << "final picture: no target of" << plan.side << "with" << plan.samples << "samples";
         plan = {options.size, 1, 1};
         if (!useTarget(QSize(plan.side, plan.side), 1)) {
-            m_dirty = true;
+            markDirty();
             return {};
         }
     }
     QImage picture = settledPicture(options.transparent, plan.factor);
     // The live frame is drawn on its own target again when next needed.
-    m_dirty = true;
+    markDirty();
     return picture;
 }
 
@@ -141,4 +141,12 @@ bool CoverScene::SaveViewToFile(const QString &fileName, const FinalPictureOptio
     if (!saved)
         qCWarning(lcScene) << "cannot save the view:" << saved.error;
     return saved.ok;
+}
+
+void CoverScene::markDirty()
+{
+    const bool wasDrawn = !m_dirty;
+    m_dirty = true;
+    if (wasDrawn && m_frameWanted)
+        m_frameWanted();
 }

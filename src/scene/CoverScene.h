@@ -6,6 +6,7 @@
 #include "base/SafeFiles.h"
 
 #include <QImage>
+#include <functional>
 #include <memory>
 
 class AppPaths;
@@ -76,8 +77,11 @@ public:
     bool setFacePicture(int faceNumber, const QImage &picture);
 
     // Something the frame shows has changed; the next renderIfNeeded() draws.
-    void invalidate() { m_dirty = true; }
+    void invalidate() { markDirty(); }
     bool needsFrame() const { return m_dirty; }
+    // Called whenever the scene goes from drawn to needing a frame, so that whoever
+    // draws it can sleep in between.
+    void setFrameWanted(std::function<void()> wanted) { m_frameWanted = std::move(wanted); }
     // Draws the live frame, settled, when needed and keeps its picture; true when a
     // frame was drawn.
     bool renderIfNeeded();
@@ -114,6 +118,9 @@ private:
     // FasterMsaa4 against Faster), beyond the live view's 10 ms; the final picture is
     // anti-aliased instead.
     QSize m_liveSize;
+    void markDirty();
+
     bool m_dirty = true;
+    std::function<void()> m_frameWanted;
     int m_framesDrawn = 0;
 };

@@ -7,7 +7,10 @@
 TEST(FramePacer, DrawsOnlyWhileTheViewIsVisibleAndNeverAfterShutDown)
 {
     int frames = 0;
-    FramePacer pacer([&frames] { ++frames; });
+    FramePacer pacer([&frames] {
+        ++frames;
+        return true;
+    });
     EXPECT_EQ(pacer.interval(), 10);
     QTest::qWait(40);
     EXPECT_EQ(frames, 0);
@@ -27,5 +30,33 @@ TEST(FramePacer, DrawsOnlyWhileTheViewIsVisibleAndNeverAfterShutDown)
     pacer.setViewVisible(true);
     QTest::qWait(50);
     EXPECT_EQ(frames, atShutDown);
+    EXPECT_FALSE(pacer.isRunning());
+}
+
+TEST(FramePacer, SleepsWhenTheViewIsAtRestAndWakesWhenItChanges)
+{
+    int frames = 0;
+    bool more = true;
+    FramePacer pacer([&] {
+        ++frames;
+        return more;
+    });
+    pacer.wake(); // hidden: nothing
+    QTest::qWait(30);
+    EXPECT_EQ(frames, 0);
+
+    pacer.setViewVisible(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= 2; }, 2000));
+    more = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pacer.isRunning(); }, 2000));
+    const int atRest = frames;
+    QTest::qWait(50);
+    EXPECT_EQ(frames, atRest);
+
+    more = true;
+    pacer.wake();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames > atRest + 1; }, 2000));
+    pacer.setViewVisible(false);
+    pacer.wake(); // hidden again: stays stopped
     EXPECT_FALSE(pacer.isRunning());
 }
