@@ -110,6 +110,12 @@ int SettingsStore::antiAliasing() const
     return value == 1 || value == 2 || value == 4 ? value : SettingDefaults::AntiAliasing;
 }
 
+int SettingsStore::finalPictureSize() const
+{
+    return std::clamp(readInt(SettingKeys::FinalPictureSize, SettingDefaults::FinalPictureSize),
+                      SettingDefaults::FinalPictureSizeMinimum, SettingDefaults::FinalPictureSizeMaximum);
+}
+
 bool SettingsStore::sync(QString *reason)
 {
     if (!m_problem.isEmpty()) {

@@ -29,6 +29,10 @@ inline const QString DefaultTempFormat = QStringLiteral("DefaultTempFormat");
 inline const QString DefaultSaveFileJPGCompression = QStringLiteral("DefaultSaveFileJPGCompression");
 // Anti-aliasing of the final picture: samples per pixel side, 1 (off), 2 or 4.
 inline const QString AntiAliasing = QStringLiteral("AntiAliasing");
+// The side in pixels of the picture "Smooth and save image" writes, and whether its
+// background is transparent.
+inline const QString FinalPictureSize = QStringLiteral("FinalPictureSize");
+inline const QString FinalPictureTransparent = QStringLiteral("FinalPictureTransparent");
 } // namespace SettingKeys
 
 // Defaults of the table; placement in twips.
@@ -47,6 +51,10 @@ inline constexpr int DefaultTempFormatForFaces = 3;
 inline constexpr int DefaultTempFormatInPreferences = 1;
 inline constexpr int DefaultSaveFileJPGCompression = 100;
 inline constexpr int AntiAliasing = 4;
+inline constexpr int FinalPictureSize = 500;
+inline constexpr int FinalPictureSizeMinimum = 500;
+inline constexpr int FinalPictureSizeMaximum = 8192;
+inline constexpr bool FinalPictureTransparent = false;
 } // namespace SettingDefaults
 
 class SettingsStore {
@@ -79,6 +87,8 @@ public:
     // The final picture's anti-aliasing from "AntiAliasing": 1, 2 or 4; any other value
     // gives the default 4.
     int antiAliasing() const;
+    // The saved picture's side from "FinalPictureSize", clamped to 500..8192.
+    int finalPictureSize() const;
 
     // Writes pending changes to the settings file. False, with reason set to a line for
     // the user, when QSettings reports that the file could not be written. (QSettings

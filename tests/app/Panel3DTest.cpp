@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QOpenGLWidget>
 #include <QScreen>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -624,4 +625,74 @@ TEST_F(Panel3DTest, TheCaptureEqualsTheCommandLinesRenderOfTheSameSettings)
         }
     }
     EXPECT_LE(worst, 2);
+}
+
+TEST_F(Panel3DTest, ALargeTransparentSaveIsDrawnAtItsSizeWithAClearBackgroundAndAnOpaqueModel)
+{
+    open3DView();
+    find<QSpinBox>(QStringLiteral("Spn_SaveSize"))->setValue(2000);
+    find<QCheckBox>(QStringLiteral("Chk_SaveTransparent"))->setChecked(true);
+    prompts.fileAnswers.push_back({true, root.filePath(QStringLiteral("big.png")), 2});
+    find<QPushButton>(QStringLiteral("Cmd_New"))->click();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+
+    const QImage saved = QImage(root.filePath(QStringLiteral("big.png"))).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(saved.size(), QSize(2000, 2000));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(1999, 0), QPoint(0, 1999), QPoint(1999, 1999)})
+        EXPECT_EQ(qAlpha(saved.pixel(corner)), 0) << corner.x() << "," << corner.y();
+    // The box stands in the middle of the picture: its faces are wholly opaque.
+    for (const QPoint inside : {QPoint(1000, 1000), QPoint(950, 900), QPoint(1050, 1100)})
+        EXPECT_EQ(qAlpha(saved.pixel(inside)), 255) << inside.x() << "," << inside.y();
+    // The still on screen keeps the live view's size.
+    EXPECT_EQ(window->panel().stillPicture().size(), QSize(500, 500));
+}
+
+TEST_F(Panel3DTest, TransparentSavesAreRefusedWithoutAlphaAndNotedForGif)
+{
+    open3DView();
+    find<QCheckBox>(QStringLiteral("Chk_SaveTransparent"))->setChecked(true);
+    struct Case {
+        const char *file;
+        int filter;
+        const char *why;
+    };
+    for (const Case &c : {Case{"shot.jpg", 3, "JPEG has no transparency: use PNG or GIF"},
+                          Case{"shot.bmp", 1, "BMP has no transparency: use PNG or GIF"}}) {
+        const QString target = root.filePath(QString::fromLatin1(c.file));
+        ASSERT_TRUE(writeFileAtomically(target, "old"));
+        prompts.messages.clear();
+        prompts.fileAnswers.push_back({true, target, c.filter});
+        find<QPushButton>(QStringLiteral("Cmd_New"))->click();
+        // One warning, no question about replacing: nothing is going to be written.
+        ASSERT_EQ(prompts.messages.size(), 1) << c.file;
+        EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Warning);
+        EXPECT_EQ(prompts.messages[0].text, QString::fromLatin1(c.why));
+        EXPECT_EQ(prompts.messages[0].detail, target);
+        QFile kept(target);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("old")) << c.file;
+    }
+
+    prompts.messages.clear();
+    const QString gif = root.filePath(QStringLiteral("shot.gif"));
+    prompts.fileAnswers.push_back({true, gif, 4});
+    find<QPushButton>(QStringLiteral("Cmd_New"))->click();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Information);
+    EXPECT_TRUE(prompts.messages[0].detail.contains(QStringLiteral("1-bit"))) << prompts.messages[0].detail.toStdString();
+    const QImage written = QImage(gif).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(written.size(), QSize(500, 500));
+    EXPECT_EQ(qAlpha(written.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(written.pixel(250, 250)), 255);
+}
+
+TEST_F(Panel3DTest, TheSaveSizeAndTransparencyAreRememberedAcrossWindows)
+{
+    find<QSpinBox>(QStringLiteral("Spn_SaveSize"))->setValue(2000);
+    find<QCheckBox>(QStringLiteral("Chk_SaveTransparent"))->setChecked(true);
+    window->close();
+    window.reset();
+    openWindow();
+    EXPECT_EQ(find<QSpinBox>(QStringLiteral("Spn_SaveSize"))->value(), 2000);
+    EXPECT_TRUE(find<QCheckBox>(QStringLiteral("Chk_SaveTransparent"))->isChecked());
 }

@@ -10,7 +10,9 @@
 #include "imaging/ImageFiles.h"
 #include "scene/Catalogue.h"
 #include "scene/CoverScene.h"
+#include "scene/SceneCapture.h"
 #include "scene/panel/PanelSliders.h"
+#include "scene/panel/SaveOptionsRow.h"
 #include "scene/panel/SceneViewport.h"
 #include "scene/panel/SliderRow.h"
 #include "scene/panel/SquareViewArea.h"
@@ -154,8 +156,10 @@ QWidget *frm3DPanel::buildColumn()
     auto *save = new QPushButton(QStringLiteral("Smooth and save &image"), final);
     save->setObjectName(QStringLiteral("Cmd_New"));
     save->setToolTip(QStringLiteral("Viewport capture, smooth and paste as new image. (Use slider to set smoothnes)"));
+    m_saveOptions = new SaveOptionsRow(m_services.settings, final);
     final->layout()->addWidget(smooth);
     final->layout()->addWidget(save);
+    final->layout()->addWidget(m_saveOptions);
 
     auto *bitmap = new QPushButton(QStringLiteral("&Bitmap settings"), column);
     bitmap->setObjectName(QStringLiteral("Cmd_Bitmap"));
@@ -414,7 +418,7 @@ void frm3DPanel::Smooth()
         failed(QStringLiteral("The captured view could not be read back from ") + screen);
         return;
     }
-    SmoothPicture(picture, int(std::nearbyint(m_rows.at(Slider::FinalSmoothing)->slider().value())));
+    SmoothPicture(picture, smoothness());
     m_stillPicture = picture;
     m_still->setPixmap(QPixmap::fromImage(picture));
     m_view->setCurrentWidget(m_still);
@@ -434,19 +438,56 @@ void frm3DPanel::SmoothAndSave()
         return;
     rememberDialogFolder(m_services.settings, DialogKind::SaveImage, chosen.path);
     const QString name = SaveNameForFilter(chosen.path, chosen.filterIndex);
+
+    FinalPictureOptions options;
+    options.size = m_saveOptions->pictureSize();
+    options.transparent = m_saveOptions->transparent();
+    options.antiAliasing = m_services.settings.antiAliasing();
+    // A format without transparency would get a black background: nothing is written.
+    if (const QString why = whyNoTransparency(name); options.transparent && !why.isEmpty()) {
+        m_services.prompts.warning(why, name);
+        return;
+    }
     // The dialog confirmed the name it showed; the file written may be another one.
     if (!m_services.prompts.confirmReplace(name))
         return;
-    BusyPointer busy;
-    const SaveResult saved = m_stillPicture.isNull()
-                                 ? SaveResult{false, name + QStringLiteral(": the view could not be captured")}
-                                 : SavePictureByExtension(m_stillPicture, name, m_services.settings.jpegQuality());
+    SaveResult saved;
+    {
+        BusyPointer busy;
+        const QImage picture = pictureToSave(options);
+        saved = picture.isNull() ? SaveResult{false, name + QStringLiteral(": the view could not be captured")}
+                                 : SavePictureByExtension(picture, name, m_services.settings.jpegQuality());
+    }
     if (!saved) {
         // The reason ("No space left on device") goes under the message as its detail.
         m_services.prompts.error(kSavePictureErrorText, saved.error);
         return;
     }
+    if (options.transparent && FileTypeOfPath(name) == PictureFormat::Gif) {
+        m_services.prompts.message({QStringLiteral("The picture was saved with GIF transparency."),
+                                    PromptIcon::Information, PromptButtons::Ok, kApplicationTitle,
+                                    QStringLiteral("GIF transparency is 1-bit: every pixel is either transparent "
+                                                   "or opaque, so the shadow and the reflection are dropped. "
+                                                   "PNG keeps them.")});
+    }
     setWindowTitle(FileNameOf(name));
+}
+
+QImage frm3DPanel::pictureToSave(const FinalPictureOptions &options) const
+{
+    if (options.size == kFinalPictureSize && !options.transparent)
+        return m_stillPicture;
+    // Larger or transparent pictures are drawn offscreen at their own size; the still
+    // shown keeps the live view's size.
+    QImage picture = m_services.scene.renderFinalPicture(options);
+    if (!picture.isNull())
+        smoothCapturedPicture(picture, smoothness());
+    return picture;
+}
+
+int frm3DPanel::smoothness() const
+{
+    return int(std::nearbyint(m_rows.at(Slider::FinalSmoothing)->slider().value()));
 }
 
 void frm3DPanel::BitmapSettings()

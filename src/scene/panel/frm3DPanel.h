@@ -7,11 +7,13 @@
 
 class AppPaths;
 class CoverScene;
+struct FinalPictureOptions;
 class Prompts;
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class SaveOptionsRow;
 class QStackedWidget;
 class SceneViewport;
 class SettingsStore;
@@ -90,6 +92,11 @@ private:
     void pickColour(int which);
     void showColours();
     void loadFloorTexture();
+    int smoothness() const;
+    // The picture "Smooth and save image" writes with the save choices: the still when it
+    // is the live view's plain picture, else drawn afresh at the chosen size and smoothed.
+    // Null when the device gave none.
+    QImage pictureToSave(const FinalPictureOptions &options) const;
 
     Services m_services;
     std::array<SliderRow *, 25> m_rows{};
@@ -101,6 +108,7 @@ private:
     QCheckBox *m_floorVisible = nullptr;
     QCheckBox *m_reflect = nullptr;
     QCheckBox *m_uniform = nullptr;
+    SaveOptionsRow *m_saveOptions = nullptr;
     std::array<QPushButton *, 2> m_colourPicks{};
     QImage m_stillPicture;
 };

@@ -1,0 +1,23 @@
+#pragma once
+#include <QWidget>
+
+class QCheckBox;
+class QSpinBox;
+class SettingsStore;
+
+// The choices of "Smooth and save image" beside its button: the saved picture's side
+// (Spn_SaveSize) and a transparent background (Chk_SaveTransparent). Both are read from
+// the settings store when built and written back on every change, so they outlive the
+// window. Anti-aliasing is the Preferences' setting and is not repeated here.
+class SaveOptionsRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit SaveOptionsRow(SettingsStore &settings, QWidget *parent = nullptr);
+
+    int pictureSize() const;
+    bool transparent() const;
+
+private:
+    QSpinBox *m_size = nullptr;
+    QCheckBox *m_transparent = nullptr;
+};
