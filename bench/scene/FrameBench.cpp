@@ -13,7 +13,6 @@
 #include "scene/SceneFrame.h"
 #include "scene/gl/GlDevice.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -86,13 +85,3 @@ BENCHMARK(ReferenceShadow200)->Arg(0)->Arg(4)->Arg(5)->Arg(8)->Unit(benchmark::k
 BENCHMARK(FasterShadow200)->Arg(0)->Arg(4)->Arg(5)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

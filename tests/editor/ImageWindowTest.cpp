@@ -212,7 +212,7 @@ TEST(RulerMarks, TicksAndNumbersDependOnTheZoom)
 TEST_F(ImageWindowFixture, RulersToggleResizesTheWindowAndIsRemembered)
 {
     auto image = window({350, 400});
-    image->rulersAction().trigger();
+    image->setRulersShown(true);
     EXPECT_TRUE(image->rulersShown());
     EXPECT_EQ(image->size(), QSize(370 + 33, 420 + 25));
     EXPECT_EQ(image->canvas().size(), QSize(350, 400));
@@ -221,7 +221,7 @@ TEST_F(ImageWindowFixture, RulersToggleResizesTheWindowAndIsRemembered)
     auto next = std::make_unique<frmImage>(frmImage::Services{prompts, *settings, dir.path()});
     EXPECT_TRUE(next->rulersShown());
 
-    image->rulersAction().trigger();
+    image->setRulersShown(false);
     EXPECT_EQ(image->size(), QSize(370, 420));
     EXPECT_FALSE(settings->readBool(SettingKeys::Rulers, true));
 }

@@ -8,7 +8,6 @@
 #include "editor/widgets/RulerStrip.h"
 #include "editor/widgets/frmImgprops.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -114,18 +113,8 @@ frmImage::frmImage(Services services, QWidget *parent)
     }
     m_corner->hide();
 
-    m_zoomOneToOne = new QAction(QStringLiteral("Z&oom 1:1"), this);
-    m_zoomOneToOne->setObjectName(QStringLiteral("cmdZoom11"));
-    connect(m_zoomOneToOne, &QAction::triggered, this, &frmImage::zoomOneToOne);
-    m_rulersAction = new QAction(QStringLiteral("Rulers"), this);
-    // The document's View menu runs these and carries their keys.
-    m_rulersAction->setObjectName(QStringLiteral("cmdRulers"));
-    m_rulersAction->setCheckable(true);
-    connect(m_rulersAction, &QAction::triggered, this, &frmImage::setRulersShown);
-
     // Windows open with the rulers as the last one left them.
     m_rulers = m_services.settings.readBool(SettingKeys::Rulers, SettingDefaults::Rulers);
-    m_rulersAction->setChecked(m_rulers);
 
     ImageDocument *document = m_document.get();
     connect(document, &ImageDocument::changed, this, [this](const QRect &rect) { m_canvas->update(toCanvas(rect)); });
@@ -208,7 +197,6 @@ static QWidget *sizedWindow(frmImage &window)
 
 void frmImage::setRulersShown(bool on)
 {
-    m_rulersAction->setChecked(on);
     if (on == m_rulers)
         return;
     m_rulers = on;

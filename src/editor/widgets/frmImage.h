@@ -8,7 +8,6 @@ class DocumentSaver;
 class ImageDocument;
 class Layer;
 class Prompts;
-class QAction;
 class QScrollBar;
 class RulerStrip;
 class SettingsStore;
@@ -66,9 +65,6 @@ public:
     // The content size FitImageWindow asks for.
     QSize fittedContentSize() const;
 
-    QAction &zoomOneToOneAction() { return *m_zoomOneToOne; }
-    QAction &rulersAction() { return *m_rulersAction; }
-
     QWidget &canvas();
     QScrollBar &horizontalBar() { return *m_hs; }
     QScrollBar &verticalBar() { return *m_vs; }
@@ -117,8 +113,6 @@ private:
     QScrollBar *m_hs = nullptr;
     QScrollBar *m_vs = nullptr;
     QWidget *m_corner = nullptr;
-    QAction *m_zoomOneToOne = nullptr;
-    QAction *m_rulersAction = nullptr;
 
     std::shared_ptr<Layer> m_dragLayer;
     int m_dragButton = 0;
