@@ -1,5 +1,7 @@
 #include "app/QtPrompts.h"
 
+#include "app/ProgressWindow.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -98,4 +100,9 @@ std::optional<QColor> QtPrompts::chooseColour(const QColor &initial)
     if (!colour.isValid())
         return std::nullopt;
     return colour;
+}
+
+std::unique_ptr<WorkProgress> QtPrompts::startProgress(const QString &label)
+{
+    return std::make_unique<ProgressWindow>(m_parent, label);
 }

@@ -14,6 +14,7 @@ public:
     FileDialogResult saveFile(const FileDialogRequest &request) override;
     std::optional<QString> chooseFolder(const QString &title, const QString &startFolder) override;
     std::optional<QColor> chooseColour(const QColor &initial) override;
+    std::unique_ptr<WorkProgress> startProgress(const QString &label) override;
 
 private:
     QWidget *m_parent;

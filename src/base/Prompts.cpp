@@ -1,6 +1,7 @@
 #include "base/Prompts.h"
 
 #include "base/Logging.h"
+#include "base/WorkProgress.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -19,6 +20,11 @@ PromptAnswer SilentPrompts::message(const MessageRequest &request)
         return PromptAnswer::No;
     }
     return PromptAnswer::Cancel;
+}
+
+std::unique_ptr<WorkProgress> Prompts::startProgress(const QString &)
+{
+    return std::make_unique<NoProgress>();
 }
 
 bool Prompts::confirmReplace(const QString &path)

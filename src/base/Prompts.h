@@ -1,7 +1,10 @@
 #pragma once
 #include <QColor>
 #include <QString>
+#include <memory>
 #include <optional>
+
+class WorkProgress;
 
 // Every message box and common dialog of the program goes through this interface, so
 // that tests can answer them without a window. The application installs QtPrompts;
@@ -61,6 +64,9 @@ public:
     virtual FileDialogResult saveFile(const FileDialogRequest &request) = 0;
     virtual std::optional<QString> chooseFolder(const QString &title, const QString &startFolder) = 0;
     virtual std::optional<QColor> chooseColour(const QColor &initial) = 0;
+    // Progress of work that may take a while, described by `label`; shown only once the
+    // work has taken long. Ends when the object is destroyed. Nothing is shown by default.
+    virtual std::unique_ptr<WorkProgress> startProgress(const QString &label);
 
     // Shorthands for the common boxes.
     void error(const QString &text, const QString &detail = {})

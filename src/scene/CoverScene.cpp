@@ -8,6 +8,11 @@
 
 #include <algorithm>
 
+namespace {
+// Frames drawn at most to bring the floor and camera to rest.
+constexpr int kSettleFrames = 8;
+} // namespace
+
 FinalPicturePlan planFinalPicture(int size, int antiAliasing, int maxSide, int maxSamples)
 {
     if (antiAliasing <= 1)
@@ -83,7 +88,7 @@ bool CoverScene::useTarget(QSize size, int samples)
 bool CoverScene::renderIfNeeded()
 {
     Device *device = m_device.device();
-    if (!m_dirty || !device || !m_geometry)
+    if (!m_dirty || !device || !m_geometry || m_drawingFinalPicture)
         return false;
     if (!useTarget(m_liveSize, 1))
         return false;
@@ -100,17 +105,19 @@ void CoverScene::drawFrame()
         SceneFrame(*device, m_settings, m_device.textures(), *m_geometry).RenderFrame();
 }
 
-QImage CoverScene::settledPicture(bool transparent, int downFactor)
+QImage CoverScene::settledPicture(bool transparent, int downFactor, const std::function<void()> &stepDone)
 {
     Device &device = *m_device.device();
     SceneFrame frame(device, m_settings, m_device.textures(), *m_geometry);
-    const SceneCapture capture = transparent ? captureTransparentFrame(frame, device, m_settings, 8, downFactor)
-                                             : captureSettledFrame(frame, device, m_settings, 8, downFactor);
+    const SceneCapture capture =
+        transparent ? captureTransparentFrame(frame, device, m_settings, kSettleFrames, downFactor, stepDone)
+                    : captureSettledFrame(frame, device, m_settings, kSettleFrames, downFactor, stepDone);
     m_framesDrawn += capture.framesDrawn;
     return capture.picture;
 }
 
-QImage CoverScene::renderFinalPicture(const FinalPictureOptions &options)
+QImage CoverScene::renderFinalPicture(const FinalPictureOptions &options,
+                                      const std::function<void(int done, int total)> &progress)
 {
     Device *device = m_device.device();
     if (!device || !m_geometry || options.size < 1)
@@ -126,7 +133,18 @@ QImage CoverScene::renderFinalPicture(const FinalPictureOptions &options)
             return {};
         }
     }
-    QImage picture = settledPicture(options.transparent, plan.factor);
+    // Each drawing is at most kSettleFrames frames and a read-back; a transparent
+    // picture is drawn twice. A scene that settles early jumps ahead at the end.
+    const int total = (options.transparent ? 2 : 1) * (kSettleFrames + 1);
+    int done = 0;
+    std::function<void()> stepDone;
+    if (progress)
+        stepDone = [&] { progress(std::min(++done, total), total); };
+    m_drawingFinalPicture = true;
+    QImage picture = settledPicture(options.transparent, plan.factor, stepDone);
+    if (progress)
+        progress(total, total);
+    m_drawingFinalPicture = false;
     // The live frame is drawn on its own target again when next needed.
     markDirty();
     return picture;

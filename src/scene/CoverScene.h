@@ -94,8 +94,11 @@ public:
 
     // The final picture: settled, anti-aliased as asked, not yet smoothed. Null when
     // there is no device or it cannot draw that size. The live frame is drawn again on
-    // the next renderIfNeeded (the device's target was another).
-    QImage renderFinalPicture(const FinalPictureOptions &options);
+    // the next renderIfNeeded (the device's target was another). progress, when given,
+    // is told (done, total) after each frame and read-back; it may let the event loop
+    // run, and live frames wait until the picture is done.
+    QImage renderFinalPicture(const FinalPictureOptions &options,
+                              const std::function<void(int done, int total)> &progress = {});
     // renderFinalPicture written as a 24-bit BMP, atomically. False when there is no
     // picture or the file cannot be written.
     bool SaveViewToFile(const QString &fileName, const FinalPictureOptions &options,
@@ -104,7 +107,7 @@ public:
 private:
     // Settled frame on the current target, read back (opaque, or transparent over white
     // and black) and box-filtered down by downFactor.
-    QImage settledPicture(bool transparent, int downFactor);
+    QImage settledPicture(bool transparent, int downFactor, const std::function<void()> &stepDone);
     bool useTarget(QSize size, int samples);
 
     Prompts &m_prompts;
@@ -121,6 +124,8 @@ private:
     void markDirty();
 
     bool m_dirty = true;
+    // A final picture is being drawn: its target is the device's until it is read back.
+    bool m_drawingFinalPicture = false;
     std::function<void()> m_frameWanted;
     int m_framesDrawn = 0;
 };

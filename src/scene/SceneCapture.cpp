@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-int renderSettled(SceneFrame &frame, SceneSettings &settings, int maxFrames)
+int renderSettled(SceneFrame &frame, SceneSettings &settings, int maxFrames, const std::function<void()> &stepDone)
 {
     const float camera = settings.CameraY;
     int drawn = 0;
@@ -15,6 +15,8 @@ int renderSettled(SceneFrame &frame, SceneSettings &settings, int maxFrames)
         settings.CameraY = camera;
         frame.RenderFrame();
         ++drawn;
+        if (stepDone)
+            stepDone();
         if (settings.FloorY == floorBefore)
             break;
     }
@@ -22,11 +24,13 @@ int renderSettled(SceneFrame &frame, SceneSettings &settings, int maxFrames)
 }
 
 SceneCapture captureSettledFrame(SceneFrame &frame, Device &device, SceneSettings &settings, int maxFrames,
-                                 int downFactor)
+                                 int downFactor, const std::function<void()> &stepDone)
 {
     SceneCapture capture;
-    capture.framesDrawn = renderSettled(frame, settings, maxFrames);
+    capture.framesDrawn = renderSettled(frame, settings, maxFrames, stepDone);
     capture.picture = boxFilterDown(opaqueFrame(device.readBack()), downFactor);
+    if (stepDone)
+        stepDone();
     return capture;
 }
 
@@ -80,13 +84,13 @@ QImage opaqueFrame(QImage frame)
 }
 
 SceneCapture captureTransparentFrame(SceneFrame &frame, Device &device, SceneSettings &settings, int maxFrames,
-                                     int downFactor)
+                                     int downFactor, const std::function<void()> &stepDone)
 {
     const std::uint32_t back = settings.BackColor, floor = settings.FloorColor;
     settings.BackColor = settings.FloorColor = kWhite;
-    SceneCapture onWhite = captureSettledFrame(frame, device, settings, maxFrames, downFactor);
+    SceneCapture onWhite = captureSettledFrame(frame, device, settings, maxFrames, downFactor, stepDone);
     settings.BackColor = settings.FloorColor = 0;
-    const SceneCapture onBlack = captureSettledFrame(frame, device, settings, maxFrames, downFactor);
+    const SceneCapture onBlack = captureSettledFrame(frame, device, settings, maxFrames, downFactor, stepDone);
     settings.BackColor = back;
     settings.FloorColor = floor;
 

@@ -2,6 +2,7 @@
 #include "scene/SceneFrame.h"
 
 #include <QImage>
+#include <functional>
 
 // Still pictures of the scene, as the final image and the command line take them.
 //
@@ -19,7 +20,9 @@ struct SceneCapture {
 // that was not yet settled (the first frame of a fresh scene has FloorY 0) does not
 // stay; only the lift of the last frame, for the settled floor, is kept. Returns the
 // number of frames drawn.
-int renderSettled(SceneFrame &frame, SceneSettings &settings, int maxFrames = 8);
+// stepDone, when given, is called after each frame.
+int renderSettled(SceneFrame &frame, SceneSettings &settings, int maxFrames = 8,
+                  const std::function<void()> &stepDone = {});
 
 // A picture drawn at `factor` times the size per side, brought down by averaging each
 // factor x factor block (all four channels, as stored). Factor 1 gives the picture back.
@@ -34,9 +37,10 @@ QImage transparentFromWhiteAndBlack(const QImage &onWhite, const QImage &onBlack
 QImage opaqueFrame(QImage frame);
 
 // downFactor: the target is that many times the picture's size per side; the picture
-// read back is box-filtered down by it (boxFilterDown).
+// read back is box-filtered down by it (boxFilterDown). stepDone is called after each
+// frame and after the read-back: at most maxFrames + 1 times.
 SceneCapture captureSettledFrame(SceneFrame &frame, Device &device, SceneSettings &settings, int maxFrames = 8,
-                                 int downFactor = 1);
+                                 int downFactor = 1, const std::function<void()> &stepDone = {});
 
 // A picture whose background and floor are transparent: the model stays opaque, the
 // mirror image and the shadow keep the coverage they have over the floor. The scene is
@@ -44,9 +48,10 @@ SceneCapture captureSettledFrame(SceneFrame &frame, Device &device, SceneSetting
 // the floor or background showed through, by exactly that much (every pass blends
 // linearly over what is below). The colours in settings are restored afterwards.
 // Both drawings are box-filtered down before they are compared, so edges get the
-// coverage of their samples.
+// coverage of their samples. stepDone as captureSettledFrame's, for both drawings.
 SceneCapture captureTransparentFrame(SceneFrame &frame, Device &device, SceneSettings &settings,
-                                     int maxFrames = 8, int downFactor = 1);
+                                     int maxFrames = 8, int downFactor = 1,
+                                     const std::function<void()> &stepDone = {});
 
 // Smooths a captured picture with the final image's Blur (smoothness 0..100). A picture
 // with transparent areas is smoothed with its colours weighted by their coverage and its

@@ -645,6 +645,18 @@ TEST_F(Panel3DTest, ALargeTransparentSaveIsDrawnAtItsSizeWithAClearBackgroundAnd
         EXPECT_EQ(qAlpha(saved.pixel(inside)), 255) << inside.x() << "," << inside.y();
     // The still on screen keeps the live view's size.
     EXPECT_EQ(window->panel().stillPicture().size(), QSize(500, 500));
+
+    // The drawing reported its steps, forward only, up to the last before writing.
+    ASSERT_EQ(prompts.progress.size(), 1);
+    const auto &progress = prompts.progress.first();
+    EXPECT_TRUE(progress.label.contains(QStringLiteral("2000"))) << progress.label.toStdString();
+    EXPECT_TRUE(progress.ended);
+    ASSERT_GE(progress.steps.size(), 4); // two drawings, each at least one frame and a read-back
+    for (qsizetype i = 1; i < progress.steps.size(); ++i) {
+        EXPECT_GE(progress.steps[i].first, progress.steps[i - 1].first) << i;
+        EXPECT_EQ(progress.steps[i].second, progress.steps[0].second) << i;
+    }
+    EXPECT_EQ(progress.steps.last().first, progress.steps.last().second - 1);
 }
 
 TEST_F(Panel3DTest, TransparentSavesAreRefusedWithoutAlphaAndNotedForGif)

@@ -90,3 +90,31 @@ TEST_F(CoverSceneTest, TransparentPictureGetsSoftEdgesOnlyWithAntiAliasing)
     EXPECT_EQ(qAlpha(smooth.pixel(kLive / 2, kLive / 2)), 255);
     EXPECT_GT(partlyCovered(smooth), partlyCovered(plain) + kLive / 2);
 }
+
+TEST_F(CoverSceneTest, ALiveFrameAskedForWhileAFinalPictureIsDrawnWaitsForIt)
+{
+    ASSERT_TRUE(m_scene->renderIfNeeded());
+    const QImage live = m_scene->lastFrame();
+
+    FinalPictureOptions large;
+    large.size = 2 * kLive;
+    large.antiAliasing = 1;
+    const QImage plain = m_scene->renderFinalPicture(large);
+    ASSERT_EQ(plain.size(), QSize(2 * kLive, 2 * kLive));
+
+    // The progress of a window lets the event loop run: a live frame asked for then
+    // must not take the device's target from the picture.
+    QList<std::pair<int, int>> steps;
+    int liveFramesDrawn = 0;
+    const QImage picture = m_scene->renderFinalPicture(large, [&](int done, int total) {
+        steps.append({done, total});
+        m_scene->invalidate();
+        liveFramesDrawn += m_scene->renderIfNeeded();
+    });
+    EXPECT_EQ(liveFramesDrawn, 0);
+    EXPECT_EQ(picture, plain);
+    ASSERT_GE(steps.size(), 2);
+    EXPECT_EQ(steps.last(), std::make_pair(steps.last().second, steps.last().second));
+    ASSERT_TRUE(m_scene->renderIfNeeded());
+    EXPECT_EQ(m_scene->lastFrame(), live);
+}

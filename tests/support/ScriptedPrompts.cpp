@@ -1,5 +1,7 @@
 #include "support/ScriptedPrompts.h"
 
+#include "base/WorkProgress.h"
+
 namespace {
 template <typename T, typename U>
 T takeOr(std::deque<T> &queue, U fallback)
@@ -10,7 +12,25 @@ T takeOr(std::deque<T> &queue, U fallback)
     queue.pop_front();
     return value;
 }
+
+class RecordedProgress final : public WorkProgress {
+public:
+    RecordedProgress(QList<ScriptedPrompts::ProgressRecord> &records, qsizetype index)
+        : m_records(records), m_index(index) {}
+    ~RecordedProgress() override { m_records[m_index].ended = true; }
+    void advance(int done, int total) override { m_records[m_index].steps.append({done, total}); }
+
+private:
+    QList<ScriptedPrompts::ProgressRecord> &m_records;
+    qsizetype m_index;
+};
 } // namespace
+
+std::unique_ptr<WorkProgress> ScriptedPrompts::startProgress(const QString &label)
+{
+    progress.append({label, {}, false});
+    return std::make_unique<RecordedProgress>(progress, progress.size() - 1);
+}
 
 PromptAnswer ScriptedPrompts::message(const MessageRequest &request)
 {

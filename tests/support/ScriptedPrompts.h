@@ -13,11 +13,20 @@ public:
     FileDialogResult saveFile(const FileDialogRequest &request) override;
     std::optional<QString> chooseFolder(const QString &title, const QString &startFolder) override;
     std::optional<QColor> chooseColour(const QColor &initial) override;
+    std::unique_ptr<WorkProgress> startProgress(const QString &label) override;
 
     std::deque<PromptAnswer> answers;
     std::deque<FileDialogResult> fileAnswers;
     std::deque<std::optional<QString>> folderAnswers;
     std::deque<std::optional<QColor>> colourAnswers;
+
+    // Every progress started, with the steps it reported as (done, total).
+    struct ProgressRecord {
+        QString label;
+        QList<std::pair<int, int>> steps;
+        bool ended = false;
+    };
+    QList<ProgressRecord> progress;
 
     QList<MessageRequest> messages;
     QList<FileDialogRequest> fileRequests;

@@ -6,6 +6,7 @@
 #include "base/FileHelpers.h"
 #include "base/Prompts.h"
 #include "base/Settings.h"
+#include "base/WorkProgress.h"
 #include "imaging/FilterParameters.h"
 #include "imaging/ImageFiles.h"
 #include "scene/Catalogue.h"
@@ -454,7 +455,9 @@ void frm3DPanel::SmoothAndSave()
     SaveResult saved;
     {
         BusyPointer busy;
-        const QImage picture = pictureToSave(options);
+        const std::unique_ptr<WorkProgress> progress = m_services.prompts.startProgress(
+            QStringLiteral("Saving the picture (%1 × %1 pixels)…").arg(options.size));
+        const QImage picture = pictureToSave(options, *progress);
         saved = picture.isNull() ? SaveResult{false, name + QStringLiteral(": the view could not be captured")}
                                  : SavePictureByExtension(picture, name, m_services.settings.jpegQuality());
     }
@@ -473,15 +476,20 @@ void frm3DPanel::SmoothAndSave()
     setWindowTitle(FileNameOf(name));
 }
 
-QImage frm3DPanel::pictureToSave(const FinalPictureOptions &options) const
+QImage frm3DPanel::pictureToSave(const FinalPictureOptions &options, WorkProgress &progress) const
 {
     if (options.size == kFinalPictureSize && !options.transparent)
         return m_stillPicture;
     // Larger or transparent pictures are drawn offscreen at their own size; the still
-    // shown keeps the live view's size.
-    QImage picture = m_services.scene.renderFinalPicture(options);
+    // shown keeps the live view's size. Writing the file is the last step.
+    int drawingSteps = 0;
+    QImage picture = m_services.scene.renderFinalPicture(options, [&](int done, int total) {
+        drawingSteps = total;
+        progress.advance(done, total + 2);
+    });
     if (!picture.isNull())
         smoothCapturedPicture(picture, smoothness());
+    progress.advance(drawingSteps + 1, drawingSteps + 2);
     return picture;
 }
 

@@ -9,6 +9,7 @@ class AppPaths;
 class CoverScene;
 struct FinalPictureOptions;
 class Prompts;
+class WorkProgress;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -96,7 +97,9 @@ private:
     // The picture "Smooth and save image" writes with the save choices: the still when it
     // is the live view's plain picture, else drawn afresh at the chosen size and smoothed.
     // Null when the device gave none.
-    QImage pictureToSave(const FinalPictureOptions &options) const;
+    // Larger pictures take seconds: `progress` hears of every step; smoothing is the
+    // step after the drawing's own.
+    QImage pictureToSave(const FinalPictureOptions &options, WorkProgress &progress) const;
 
     Services m_services;
     std::array<SliderRow *, 25> m_rows{};
