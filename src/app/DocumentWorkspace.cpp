@@ -110,14 +110,60 @@ void DocumentWorkspace::showWindow(frmImage &window)
     emit documentCountChanged(m_count);
 }
 
-frmImage *DocumentWorkspace::newImage(QSize size, const QColor &colour)
+frmImage *DocumentWorkspace::startWindow()
 {
     auto *window = createWindow();
     // The number keeps its sign position: "Image  1".
     window->setWindowTitle(QStringLiteral("Image  %1").arg(m_count + 1));
+    return window;
+}
+
+frmImage *DocumentWorkspace::newImage(QSize size, const QColor &colour)
+{
+    frmImage *window = startWindow();
     window->newPicture(size, colour);
     showWindow(*window);
     return window;
+}
+
+ImageDocument *DocumentWorkspace::activeImage()
+{
+    frmImage *active = activeDocument();
+    return active ? &active->document() : nullptr;
+}
+
+bool DocumentWorkspace::showTagged(const QString &tag)
+{
+    const QList<frmImage *> open = documents();
+    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+        if ((*it)->document().Tag() != tag)
+            continue;
+        if (auto *frame = qobject_cast<QMdiSubWindow *>((*it)->parentWidget())) {
+            if (frame->isMinimized())
+                frame->showNormal();
+            m_area.setActiveSubWindow(frame);
+        }
+        return true;
+    }
+    return false;
+}
+
+void DocumentWorkspace::editPicture(const QImage &picture, const QString &tag)
+{
+    BusyPointer busy;
+    frmImage *window = startWindow();
+    window->newPicture(picture);
+    window->document().setTag(tag);
+    showWindow(*window);
+}
+
+bool DocumentWorkspace::newTaggedImage(QSize size, const QString &tag)
+{
+    const std::optional<NewImageChoice> choice = askNewImage(size);
+    if (!choice)
+        return false;
+    newImage(choice->size, choice->colour)->document().setTag(tag);
+    return true;
 }
 
 frmImage *DocumentWorkspace::openFile(const QString &path)
@@ -140,12 +186,12 @@ void DocumentWorkspace::openFiles(const QStringList &paths)
         openFile(path);
 }
 
-std::optional<DocumentWorkspace::NewImageChoice> DocumentWorkspace::askNewImage()
+std::optional<DocumentWorkspace::NewImageChoice> DocumentWorkspace::askNewImage(QSize size)
 {
     if (m_newImageDialog)
-        return m_newImageDialog();
+        return m_newImageDialog(size);
     frmNew dialog(m_prompts, m_area.window());
-    dialog.setImageSize(frmNew::kDefaultSize);
+    dialog.setImageSize(size);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return NewImageChoice{dialog.imageSize(), dialog.colour()};
@@ -153,7 +199,7 @@ std::optional<DocumentWorkspace::NewImageChoice> DocumentWorkspace::askNewImage(
 
 void DocumentWorkspace::New()
 {
-    if (const std::optional<NewImageChoice> choice = askNewImage())
+    if (const std::optional<NewImageChoice> choice = askNewImage(frmNew::kDefaultSize))
         newImage(choice->size, choice->colour);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/FaceDocuments.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -23,15 +25,16 @@ class frmImage;
 //
 // The active document is the active MDI window when that is an image window, else the
 // image window that was active last (the 3D view may be the active window meanwhile).
-class DocumentWorkspace : public QObject {
+class DocumentWorkspace : public QObject, public FaceDocuments {
     Q_OBJECT
 public:
     struct NewImageChoice {
         QSize size;
         QColor colour;
     };
-    // Shows the New Image dialog pre-filled with 350 x 400; nothing when cancelled.
-    using NewImageDialog = std::function<std::optional<NewImageChoice>()>;
+    // Shows the New Image dialog pre-filled with the given size (New: 350 x 400);
+    // nothing when cancelled.
+    using NewImageDialog = std::function<std::optional<NewImageChoice>(QSize)>;
 
     DocumentWorkspace(QMdiArea &area, const AppPaths &paths, SettingsStore &settings, Prompts &prompts,
                       QObject *parent = nullptr);
@@ -49,6 +52,12 @@ public:
     frmImage *openFile(const QString &path);
     // Each file as openFile does, in order (the command line, a drop).
     void openFiles(const QStringList &paths);
+
+    // For the face commands.
+    ImageDocument *activeImage() override;
+    bool showTagged(const QString &tag) override;
+    void editPicture(const QImage &picture, const QString &tag) override;
+    bool newTaggedImage(QSize size, const QString &tag) override;
 
     // Program exit: offers every document for saving, closing those the user lets go.
     // False as soon as one is kept (Cancel, or a save that did not happen).
@@ -91,7 +100,8 @@ private:
     frmImage *createWindow();
     void showWindow(frmImage &window);
     void onSubWindowActivated(QMdiSubWindow *window);
-    std::optional<NewImageChoice> askNewImage();
+    std::optional<NewImageChoice> askNewImage(QSize size);
+    frmImage *startWindow();
     void buildActions();
     void refreshActions();
 

@@ -3,6 +3,7 @@
 #include "faces/widgets/FaceManager.h"
 #include "scene/Catalogue.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +43,10 @@ FacePanel::FacePanel(QWidget *parent)
     : QWidget(parent), m_models(new QComboBox(this)), m_faces(new FaceManager(this)),
       m_undo(new QPushButton(QStringLiteral("U&ndo"), this)), m_redo(new QPushButton(QStringLiteral("&Redo"), this)),
       m_view3D(new QPushButton(kView3DCaption, this)),
+      m_updateFace(new QPushButton(QStringLiteral("&Update face with active window"), this)),
+      m_editFace(new QPushButton(QStringLiteral("&Edit selected face"), this)),
       m_clearFace(new QPushButton(QStringLiteral("&Clear selected face"), this)),
+      m_prompt(new QCheckBox(QStringLiteral("Update faces without prompting"), this)),
       m_loadTemplate(new QPushButton(QStringLiteral("&Select template..."), this)),
       m_saveTemplate(new QPushButton(QStringLiteral("&Save work as template"), this))
 {
@@ -76,17 +80,16 @@ FacePanel::FacePanel(QWidget *parent)
     history->addWidget(m_undo);
     history->addWidget(m_redo);
     step2->addLayout(history);
-    // Updating and editing faces need image documents: they arrive with the image editor.
-    auto *update = new QPushButton(QStringLiteral("&Update face with active window"), this);
-    update->setObjectName(QStringLiteral("Cmd_UpdateFace"));
-    update->setEnabled(false);
-    auto *edit = new QPushButton(QStringLiteral("&Edit selected face"), this);
-    edit->setObjectName(QStringLiteral("Cmd_EditFace"));
-    edit->setEnabled(false);
+    m_updateFace->setObjectName(QStringLiteral("Cmd_UpdateFace"));
+    m_editFace->setObjectName(QStringLiteral("Cmd_EditFace"));
     m_clearFace->setObjectName(QStringLiteral("Cmd_ClearFace"));
-    step2->addWidget(update);
-    step2->addWidget(edit);
+    m_prompt->setObjectName(QStringLiteral("Chk_Prompt"));
+    m_prompt->setToolTip(QStringLiteral("When you select another face, the image window of the face you leave "
+                                        "updates that face without asking"));
+    step2->addWidget(m_updateFace);
+    step2->addWidget(m_editFace);
     step2->addWidget(m_clearFace);
+    step2->addWidget(m_prompt);
 
     QVBoxLayout *step3 = addStep(column, this, 2, QStringLiteral("3. Model View"));
     m_view3D->setObjectName(QStringLiteral("Cmd_3DView"));

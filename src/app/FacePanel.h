@@ -2,6 +2,7 @@
 #include <QWidget>
 
 class FaceManager;
+class QCheckBox;
 class QComboBox;
 class QPushButton;
 
@@ -19,7 +20,11 @@ public:
     QPushButton &undo() const { return *m_undo; }
     QPushButton &redo() const { return *m_redo; }
     QPushButton &view3D() const { return *m_view3D; }
+    QPushButton &updateFace() const { return *m_updateFace; }
+    QPushButton &editFace() const { return *m_editFace; }
     QPushButton &clearFace() const { return *m_clearFace; }
+    // "Update faces without prompting": unchecked at start, not stored.
+    QCheckBox &updateWithoutPrompting() const { return *m_prompt; }
     QPushButton &loadTemplate() const { return *m_loadTemplate; }
     QPushButton &saveTemplate() const { return *m_saveTemplate; }
 
@@ -32,7 +37,10 @@ private:
     QPushButton *m_undo;
     QPushButton *m_redo;
     QPushButton *m_view3D;
+    QPushButton *m_updateFace;
+    QPushButton *m_editFace;
     QPushButton *m_clearFace;
+    QCheckBox *m_prompt;
     QPushButton *m_loadTemplate;
     QPushButton *m_saveTemplate;
 };

@@ -38,6 +38,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
@@ -358,8 +359,18 @@ void frmMain::buildFacePanel()
 
     m_facePanel->faces().showSlots(m_slots.get());
     connect(m_slots.get(), &FaceSlots::slotChanged, this, &frmMain::RefreshTextures);
-    FaceCommands::Context commands{m_facePanel->faces(), *m_slots, m_context.prompts, m_context.settings, [this] { TemplateBackup(); }};
+    const QCheckBox &withoutPrompting = m_facePanel->updateWithoutPrompting();
+    FaceCommands::Context commands{m_facePanel->faces(),
+                                   *m_slots,
+                                   m_context.prompts,
+                                   m_context.settings,
+                                   *m_documents,
+                                   [this] { TemplateBackup(); },
+                                   [this] { return m_scene->settings().CurrentModel; },
+                                   [&withoutPrompting] { return withoutPrompting.isChecked(); }};
     m_faceCommands = new FaceCommands(std::move(commands), this);
+    connect(&m_facePanel->updateFace(), &QPushButton::clicked, m_faceCommands, &FaceCommands::UpdateFace);
+    connect(&m_facePanel->editFace(), &QPushButton::clicked, m_faceCommands, &FaceCommands::EditSelectedFace);
     connect(&m_facePanel->clearFace(), &QPushButton::clicked, m_faceCommands, &FaceCommands::ClearFace);
     connect(&m_facePanel->loadTemplate(), &QPushButton::clicked, this, [this] { showTemplates(QStringLiteral("SELECT")); });
     connect(&m_facePanel->saveTemplate(), &QPushButton::clicked, this, [this] { showTemplates(QStringLiteral("SAVE")); });

@@ -69,6 +69,14 @@ void ImageDocument::newPicture(QSize size, const QColor &colour)
     emit stateChanged();
 }
 
+void ImageDocument::newPicture(const QImage &picture)
+{
+    m_file.clear();
+    start(picture, Qt::white);
+    m_faceChanged = false;
+    emit stateChanged();
+}
+
 bool ImageDocument::openPicture(const QString &path, QString *reason)
 {
     const QImage picture = LoadPictureFile(path, reason);

@@ -58,6 +58,9 @@ public:
 
     // A new image of the given size filled with colour; no file, not saved; first step.
     void newPicture(QSize size, const QColor &colour);
+    // A new image showing picture (a face's, to edit it) over white; no file, not saved,
+    // not changed for its face; first step.
+    void newPicture(const QImage &picture);
     // Reads a picture file as the background (colour white): AFCurfile = path, saved;
     // first step. False, with the reader's reason, when the file is not a readable
     // picture; the document is then left as it was.

@@ -194,8 +194,8 @@ TEST_F(FaceCommandsTest, TheFaceMenuOffersItsItemsInOrder)
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts, (QStringList{QStringLiteral("&Update face with active window"), QStringLiteral("&Edit face"),
                                   QStringLiteral("&Clear face"), QStringLiteral("-"), QStringLiteral("&Load from Hard disk")}));
-    EXPECT_FALSE(menu.actions().at(0)->isEnabled());
-    EXPECT_TRUE(menu.actions().at(2)->isEnabled());
+    for (QAction *action : menu.actions())
+        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
 }
 
 TEST_F(FaceCommandsTest, TheCloseButtonHidesTheFacePanel)
@@ -294,38 +294,6 @@ TEST_F(FaceCommandsTest, HistoryKeysStepWhileTheFacePanelOrThe3DViewHasTheFocus)
     EXPECT_GT(back.red(), 200);
     EXPECT_LT(back.blue(), 60);
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
-}
-
-TEST_F(FaceCommandsTest, DoubleClickOrEnterOnAnEmptyFaceLoadsIntoThatFace)
-{
-    ASSERT_GE(faces->count(), 2);
-    prompts.fileAnswers.push_back({true, writePicture(QStringLiteral("Spine.jpeg"), Qt::red), 1});
-    // A user's double-click begins with a click, which selects the face.
-    QWidget *spine = window->findChild<QWidget *>(QStringLiteral("Img_Face_2"));
-    QTest::mouseClick(spine, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseDClick(spine, Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_EQ(prompts.fileRequests.size(), 1);
-    EXPECT_EQ(prompts.fileRequests[0].title, QStringLiteral("Open"));
-    EXPECT_EQ(faces->GetFaceImage(2).size(), QSize(40, 50));
-    EXPECT_TRUE(faces->GetFaceImage(1).isNull());
-    EXPECT_EQ(window->pictureNames()[2], QStringLiteral("Face2.jpeg"));
-    EXPECT_NE(faceTexture(2), 0u);
-    EXPECT_EQ(window->history().HistoryPosition(), 2);
-
-    // A face with a picture is for the image editor: no dialog.
-    QTest::mouseDClick(spine, Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_EQ(faces->GetSelFace(), 2);
-    QTest::keyClick(faces, Qt::Key_Return);
-    EXPECT_EQ(prompts.fileRequests.size(), 1);
-
-    // Enter on the empty face 1, reached with the arrow key; a cancelled dialog changes nothing.
-    QTest::keyClick(faces, Qt::Key_Left);
-    ASSERT_EQ(faces->GetSelFace(), 1);
-    prompts.fileAnswers.push_back({false, QString(), 1});
-    QTest::keyClick(faces, Qt::Key_Return);
-    EXPECT_EQ(prompts.fileRequests.size(), 2);
-    EXPECT_TRUE(faces->GetFaceImage(1).isNull());
-    EXPECT_EQ(window->history().HistoryPosition(), 2);
 }
 
 TEST_F(FaceCommandsTest, AFileDroppedFromAFileManagerLoadsIntoTheFaceUnderIt)

@@ -359,7 +359,7 @@ TEST_F(MainFrameTest, WindowMenuTilesAsRowsAndNewWindowRunsNew)
         EXPECT_EQ(image->height(), space.height());
 
     int news = 0;
-    window->documents().setNewImageDialog([&news] {
+    window->documents().setNewImageDialog([&news](QSize) {
         ++news;
         return std::optional<DocumentWorkspace::NewImageChoice>();
     });

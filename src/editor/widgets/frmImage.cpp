@@ -131,6 +131,12 @@ void frmImage::newPicture(QSize size, const QColor &colour)
     layOut();
 }
 
+void frmImage::newPicture(const QImage &picture)
+{
+    m_document->newPicture(picture);
+    layOut();
+}
+
 bool frmImage::openPicture(const QString &path, QString *reason)
 {
     if (!m_document->openPicture(path, reason))

@@ -42,6 +42,7 @@ public:
     // A new picture of size filled with colour, or a picture file (false with the
     // reader's reason, the window then unchanged). Each records the first history step.
     void newPicture(QSize size, const QColor &colour);
+    void newPicture(const QImage &picture);
     bool openPicture(const QString &path, QString *reason = nullptr);
 
     // --- View ---
