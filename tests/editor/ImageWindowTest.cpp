@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -143,6 +145,39 @@ TEST_F(ImageWindowFixture, ZoomKeepsThePressedPointInPlace)
     QScrollBar &hs = image->horizontalBar();
     ASSERT_TRUE(hs.isVisible());
     EXPECT_NEAR(hs.value(), hs.maximum() * 301.0 / 400.0, 1.0);
+}
+
+TEST_F(ImageWindowFixture, TheWheelScrollsShiftTurnsItSidewaysAndCtrlZooms)
+{
+    auto image = window({2000, 1500});
+    QScrollBar &hs = image->horizontalBar();
+    QScrollBar &vs = image->verticalBar();
+    QWidget &canvas = image->canvas();
+    auto turn = [&](int notches, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(100, 100);
+        QWheelEvent wheel(at, canvas.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&canvas, &wheel);
+    };
+    turn(-2, Qt::NoModifier); // two notches towards the user: down
+    const int down = vs.value();
+    EXPECT_GT(down, 0);
+    EXPECT_EQ(hs.value(), 0);
+    turn(1, Qt::NoModifier);
+    EXPECT_EQ(vs.value(), down / 2);
+    turn(-1, Qt::ShiftModifier);
+    EXPECT_EQ(hs.value(), down / 2);
+    EXPECT_EQ(vs.value(), down / 2);
+    turn(1, Qt::NoModifier);
+    turn(1, Qt::NoModifier);
+    EXPECT_EQ(vs.value(), 0); // stops at the top
+
+    turn(1, Qt::ControlModifier);
+    EXPECT_EQ(image->Factor(), 2.0);
+    turn(-1, Qt::ControlModifier);
+    turn(-1, Qt::ControlModifier);
+    EXPECT_EQ(image->Factor(), 0.5);
+    EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
 TEST_F(ImageWindowFixture, CanvasShowsTheScrolledPartPixelForPixel)

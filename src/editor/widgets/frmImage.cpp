@@ -8,12 +8,14 @@
 #include "editor/widgets/RulerStrip.h"
 #include "editor/widgets/frmImgprops.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,8 @@ namespace {
 constexpr int kScrollLimit = 32767;
 // The largest area FitImageWindow shows without scrolling.
 constexpr int kFitArea = 500;
+// Canvas pixels a wheel line scrolls.
+constexpr int kWheelLinePixels = 20;
 
 int buttonCode(Qt::MouseButton button)
 {
@@ -76,6 +80,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override { m_owner.canvasPressed(event->button(), event->position()); }
     void mouseMoveEvent(QMouseEvent *event) override { m_owner.canvasMoved(event->buttons(), event->position()); }
     void mouseReleaseEvent(QMouseEvent *event) override { m_owner.canvasReleased(event->button(), event->position()); }
+    void wheelEvent(QWheelEvent *event) override { m_owner.canvasWheel(*event); }
 
 private:
     frmImage &m_owner;
@@ -186,6 +191,28 @@ void frmImage::ZoomImage(bool in, int x, int y)
         m_hs->setValue(int(std::clamp(std::lround(m_hs->maximum() / rx), 0L, long(kScrollLimit))));
     setUpdatesEnabled(true);
     emit zoomTextChanged(ZoomText());
+}
+
+void frmImage::canvasWheel(const QWheelEvent &event)
+{
+    QPoint delta = event.angleDelta();
+    if (delta.isNull())
+        return;
+    if (event.modifiers() & Qt::ControlModifier) {
+        // Zoom about the point under the mouse.
+        const QPointF at = event.position();
+        ZoomImage(delta.y() + delta.x() > 0, int(at.x()) + m_hs->value(), int(at.y()) + m_vs->value());
+        return;
+    }
+    // Shift turns the wheel sideways, as in other programs.
+    if ((event.modifiers() & Qt::ShiftModifier) && delta.x() == 0)
+        delta = QPoint(delta.y(), 0);
+    // One notch (120) scrolls the desktop's wheel lines, kWheelLinePixels each.
+    const int perNotch = QApplication::wheelScrollLines() * kWheelLinePixels;
+    if (!m_hs->isHidden() && delta.x() != 0)
+        m_hs->setValue(m_hs->value() - delta.x() * perNotch / 120);
+    if (!m_vs->isHidden() && delta.y() != 0)
+        m_vs->setValue(m_vs->value() - delta.y() * perNotch / 120);
 }
 
 void frmImage::zoomOneToOne()

@@ -9,6 +9,7 @@ class ImageDocument;
 class Layer;
 class Prompts;
 class QScrollBar;
+class QWheelEvent;
 class RulerStrip;
 class SettingsStore;
 class ImageCanvas;
@@ -96,6 +97,8 @@ private:
 
     // Mouse on the canvas.
     void canvasPressed(Qt::MouseButton button, QPointF at);
+    // The wheel scrolls (Shift: sideways); with Ctrl it zooms about the mouse.
+    void canvasWheel(const QWheelEvent &event);
     void canvasMoved(Qt::MouseButtons buttons, QPointF at);
     void canvasReleased(Qt::MouseButton button, QPointF at);
 
