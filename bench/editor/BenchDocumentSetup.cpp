@@ -8,12 +8,6 @@
 
 #include <cmath>
 
-PromptAnswer FailingPrompts::message(const MessageRequest &request)
-{
-    qFatal("unexpected message: %s", qPrintable(request.text));
-    return PromptAnswer::Ok;
-}
-
 namespace {
 
 QImage noise(int width, int height, quint32 seed)

@@ -3,16 +3,6 @@
 
 class ImageDocument;
 
-// Fails loudly on any message box: a benchmark that would ask the user measures nothing.
-class FailingPrompts final : public Prompts {
-public:
-    PromptAnswer message(const MessageRequest &request) override;
-    FileDialogResult openFile(const FileDialogRequest &) override { return {}; }
-    FileDialogResult saveFile(const FileDialogRequest &) override { return {}; }
-    std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QColor> chooseColour(const QColor &) override { return std::nullopt; }
-};
-
 // The measured document: a 3000 x 3000 noise picture with two 1000 x 1000 noise layers,
 // one plain at (300, 300) and one at (1200, 1200) turned 30 degrees and clipped to a
 // free-hand outline of 2000 points (selected); recomposed once.

@@ -18,7 +18,7 @@ namespace {
 
 struct BenchWindow {
     QTemporaryDir work;
-    FailingPrompts prompts;
+    SilentPrompts prompts;
     SettingsStore settings;
     frmImage window{{prompts, settings, work.path()}};
 
@@ -32,6 +32,13 @@ struct BenchWindow {
         // middle of the picture.
         for (int i = 0; i < std::abs(zoomSteps); ++i)
             window.ZoomImage(zoomSteps > 0, 1500, 1500);
+    }
+
+    // A message box would have stopped a user: what was measured is not the work.
+    ~BenchWindow()
+    {
+        if (!prompts.lastMessage().isEmpty())
+            qFatal("unexpected message: %s", qPrintable(prompts.lastMessage()));
     }
 };
 

@@ -24,10 +24,16 @@ namespace {
 
 struct BenchDocument {
     QTemporaryDir work;
-    FailingPrompts prompts;
+    SilentPrompts prompts;
     ImageDocument document{work.path(), prompts};
 
     BenchDocument() { fillBenchDocument(document); }
+    // A message box would have stopped a user: what was measured is not the work.
+    ~BenchDocument()
+    {
+        if (!prompts.lastMessage().isEmpty())
+            qFatal("unexpected message: %s", qPrintable(prompts.lastMessage()));
+    }
 
     void paint(const QRect &rect, QRgb colour)
     {
