@@ -356,7 +356,8 @@ void frmMain::connectEditCommands()
         for (frmImage *document : m_documents->documents())
             connect(document, &frmImage::contextMenuRequested, contextMenu, &DocumentContextMenu::showAt,
                     Qt::UniqueConnection);
-        update();
+        // Not now: a window going is half destroyed and may still count as the active one.
+        QMetaObject::invokeMethod(this, update, Qt::QueuedConnection);
     });
     update();
 }
