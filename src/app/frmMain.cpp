@@ -283,15 +283,19 @@ void frmMain::connectEditCommands()
         const QPoint scroll(window.horizontalBar().value(), window.verticalBar().value());
         return EditCommands({window.document(), scroll, window.Factor(), *clipboard, prompts});
     };
+    // Asking the clipboard means asking its owner, maybe another program: the answer is
+    // kept until the clipboard says it changed, not asked again at every change of a
+    // document (a drag changes it at every mouse move).
+    auto pictureThere = std::make_shared<bool>(clipboard->hasPicture());
     // UpdateEditMenus, and the items that follow the clipboard or need a document.
-    const auto update = [&documents, &menus, clipboard, contextMenu] {
+    const auto update = [&documents, &menus, pictureThere, contextMenu] {
         frmImage *active = documents.activeDocument();
         const EditMenuState state = active ? EditCommands::UpdateEditMenus(active->document()) : EditMenuState{};
         for (QAction *item : {menus.cut, menus.copy, menus.mergeWithBackground, menus.selectNone})
             item->setEnabled(state.layerSelected);
         contextMenu->setOrderState(state.order.bringToBack, state.order.stepBack, state.order.stepFront,
                                    state.order.bringToFront);
-        const bool picture = active && clipboard->hasPicture();
+        const bool picture = active && *pictureThere;
         menus.paste->setEnabled(picture);
         menus.pasteAsNewImage->setEnabled(picture);
         for (QAction *item : {menus.pasteFromFile, menus.flipVertical, menus.flipHorizontal, menus.rotate90Cw,
@@ -351,7 +355,10 @@ void frmMain::connectEditCommands()
             *watched = connect(&active->document(), &ImageDocument::changed, this, update);
         update();
     });
-    connect(clipboard, &LayerClipboard::pictureAvailabilityChanged, this, update);
+    connect(clipboard, &LayerClipboard::pictureAvailabilityChanged, this, [pictureThere, update](bool available) {
+        *pictureThere = available;
+        update();
+    });
     connect(&documents, &DocumentWorkspace::documentCountChanged, this, [this, contextMenu, update] {
         for (frmImage *document : m_documents->documents())
             connect(document, &frmImage::contextMenuRequested, contextMenu, &DocumentContextMenu::showAt,
