@@ -9,6 +9,7 @@
 #include "app/frmPreferences.h"
 #include "editor/widgets/frmImage.h"
 #include "app/frame/CommandRegistry.h"
+#include "app/frame/DocumentContextMenu.h"
 #include "app/frame/DocumentMenus.h"
 #include "app/frame/FaceDragScroll.h"
 #include "app/frame/MainMenus.h"
@@ -24,11 +25,16 @@
 #include "app/WindowPlacement.h"
 #include "base/AppPaths.h"
 #include "base/BusyPointer.h"
+#include "base/DialogFolders.h"
 #include "base/FileHelpers.h"
 #include "base/Logging.h"
 #include "base/Prompts.h"
 #include "base/Settings.h"
+#include "editor/EditCommands.h"
+#include "editor/ImageDocument.h"
+#include "editor/LayerClipboard.h"
 #include "faces/FaceHistory.h"
+#include "imaging/ImageFiles.h"
 #include "faces/TemplateLibrary.h"
 #include "faces/widgets/FaceManager.h"
 #include "faces/widgets/frmTemplates.h"
@@ -39,6 +45,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
@@ -53,6 +60,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -94,6 +102,7 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
     m_statusPanels = new StatusPanels(*statusBar());
     connectCommands();
     connectDocuments();
+    connectEditCommands();
     m_paletteVisibility = new PaletteVisibility(*this, [this] {
         if (QMdiSubWindow *child = m_mdi->currentSubWindow())
             child->widget() ? child->widget()->setFocus() : child->setFocus();
@@ -255,6 +264,109 @@ void frmMain::connectDocuments()
             m_documentMenus->rulers->setChecked(active->rulersShown());
     });
     connect(&documents, &DocumentWorkspace::zoomTextChanged, m_statusPanels, &StatusPanels::setZoomText);
+}
+
+void frmMain::connectEditCommands()
+{
+    CommandRegistry &commands = *m_commands;
+    DocumentMenus &menus = *m_documentMenus;
+    DocumentWorkspace &documents = *m_documents;
+    Prompts &prompts = m_context.prompts;
+    SettingsStore &settings = m_context.settings;
+    // The copied layer belongs to the program, not to a window: it outlives the window it
+    // came from.
+    auto *clipboard = new LayerClipboard(this);
+    clipboard->setObjectName(QStringLiteral("LayerClipboard"));
+    auto *contextMenu = new DocumentContextMenu(commands, menus, this);
+
+    const auto commandsOn = [clipboard, &prompts](frmImage &window) {
+        const QPoint scroll(window.horizontalBar().value(), window.verticalBar().value());
+        return EditCommands({window.document(), scroll, window.Factor(), *clipboard, prompts});
+    };
+    // Asking the clipboard means asking its owner, maybe another program: the answer is
+    // kept until the clipboard says it changed, not asked again at every change of a
+    // document (a drag changes it at every mouse move).
+    auto pictureThere = std::make_shared<bool>(clipboard->hasPicture());
+    // UpdateEditMenus, and the items that follow the clipboard or need a document.
+    const auto update = [&documents, &menus, pictureThere, contextMenu] {
+        frmImage *active = documents.activeDocument();
+        const EditMenuState state = active ? EditCommands::UpdateEditMenus(active->document()) : EditMenuState{};
+        for (QAction *item : {menus.cut, menus.copy, menus.mergeWithBackground, menus.selectNone})
+            item->setEnabled(state.layerSelected);
+        contextMenu->setOrderState(state.order.bringToBack, state.order.stepBack, state.order.stepFront,
+                                   state.order.bringToFront);
+        const bool picture = active && *pictureThere;
+        menus.paste->setEnabled(picture);
+        menus.pasteAsNewImage->setEnabled(picture);
+        for (QAction *item : {menus.pasteFromFile, menus.flipVertical, menus.flipHorizontal, menus.rotate90Cw,
+                              menus.rotate90Ccw})
+            item->setEnabled(active != nullptr);
+    };
+    const auto onActive = [commandsOn, update, &documents](auto command) {
+        return [commandsOn, update, &documents, command] {
+            if (frmImage *active = documents.activeDocument()) {
+                EditCommands edit = commandsOn(*active);
+                command(edit);
+            }
+            update();
+        };
+    };
+
+    commands.handle(menus.copy, onActive([](EditCommands &edit) { edit.Copy(); }));
+    commands.handle(menus.cut, onActive([](EditCommands &edit) { edit.Cut(); }));
+    commands.handle(menus.paste, onActive([](EditCommands &edit) { edit.Paste(); }));
+    commands.handle(menus.mergeWithBackground, onActive([](EditCommands &edit) { edit.MergeWithBackground(); }));
+    commands.handle(menus.selectNone, onActive([](EditCommands &edit) { edit.SelectNone(); }));
+    for (const auto &[item, turn] : {std::pair{menus.flipVertical, ImageTurn::FlipVertical},
+                                     std::pair{menus.flipHorizontal, ImageTurn::FlipHorizontal},
+                                     std::pair{menus.rotate90Cw, ImageTurn::Rotate90Cw},
+                                     std::pair{menus.rotate90Ccw, ImageTurn::Rotate90Ccw}})
+        commands.handle(item, onActive([turn](EditCommands &edit) { edit.turn(turn); }));
+    commands.handle(contextMenu->bringToBack, onActive([](EditCommands &edit) { edit.BringToBack(); }));
+    commands.handle(contextMenu->stepBack, onActive([](EditCommands &edit) { edit.StepBack(); }));
+    commands.handle(contextMenu->stepFront, onActive([](EditCommands &edit) { edit.StepFront(); }));
+    commands.handle(contextMenu->bringToFront, onActive([](EditCommands &edit) { edit.BringToFront(); }));
+    commands.handle(menus.pasteFromFile, onActive([&prompts, &settings](EditCommands &edit) {
+        FileDialogRequest request;
+        request.title = QStringLiteral("Open");
+        request.filter = OpenPictureFilter;
+        request.filterIndex = 1;
+        request.folder = dialogFolder(settings, DialogKind::OpenImage);
+        const FileDialogResult chosen = prompts.openFile(request);
+        if (!chosen.accepted || chosen.path.isEmpty())
+            return;
+        rememberDialogFolder(settings, DialogKind::OpenImage, chosen.path);
+        edit.PasteFromFile(chosen.path);
+    }));
+    commands.handle(menus.pasteAsNewImage, [&documents, clipboard, update] {
+        if (const std::optional<NewImagePaste> pasted = pasteForNewImage(*clipboard)) {
+            frmImage *window = documents.newImage(pasted->size, Qt::white);
+            EditCommands::addLayer(window->document(), pasted->layer, pasted->select);
+        }
+        update();
+    });
+
+    // The menus follow the active document's selection, which every change of its
+    // layers or of its overlay (the handles) may have moved.
+    auto watched = std::make_shared<QMetaObject::Connection>();
+    connect(&documents, &DocumentWorkspace::activeDocumentChanged, this, [this, watched, update](frmImage *active) {
+        disconnect(*watched);
+        if (active)
+            *watched = connect(&active->document(), &ImageDocument::changed, this, update);
+        update();
+    });
+    connect(clipboard, &LayerClipboard::pictureAvailabilityChanged, this, [pictureThere, update](bool available) {
+        *pictureThere = available;
+        update();
+    });
+    connect(&documents, &DocumentWorkspace::documentCountChanged, this, [this, contextMenu, update] {
+        for (frmImage *document : m_documents->documents())
+            connect(document, &frmImage::contextMenuRequested, contextMenu, &DocumentContextMenu::showAt,
+                    Qt::UniqueConnection);
+        // Not now: a window going is half destroyed and may still count as the active one.
+        QMetaObject::invokeMethod(this, update, Qt::QueuedConnection);
+    });
+    update();
 }
 
 void frmMain::addStandardShortcuts()

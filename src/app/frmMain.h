@@ -96,6 +96,7 @@ private:
     void buildMenus();
     void connectCommands();
     void connectDocuments();
+    void connectEditCommands();
     void addStandardShortcuts();
     void installWindowIcon();
     void buildToolbarStrip();

@@ -69,6 +69,10 @@ protected:
             for (QAction *action : bar->actions())
                 if (!action->isSeparator())
                     items << action;
+        if (auto *context = window->findChild<QMenu *>(QStringLiteral("mnuContext")))
+            for (QAction *action : context->actions())
+                if (!action->isSeparator())
+                    items << action;
         return items;
     }
 };
@@ -141,7 +145,7 @@ TEST_F(MainFrameTest, ImageToolbarShowsOnlyWhileDocumentsAreOpen)
 TEST_F(MainFrameTest, PasteFromFileMakesSelectCurrentWithoutPressingItsButton)
 {
     QAction *button = window->toolbars().button(QStringLiteral("PasteFromFile"));
-    EXPECT_FALSE(button->isEnabled()); // its command does not exist yet
+    EXPECT_FALSE(button->isEnabled()); // no document to paste into
     int pasted = 0;
     int toolWhenPasted = 0;
     window->commands().handle(window->documentMenus().pasteFromFile, [&] {
@@ -174,10 +178,13 @@ TEST_F(MainFrameTest, NoEnabledItemLacksAHandlerWhateverTheRulesSay)
     for (const char *name : {"mnuPreferences", "mnuExit", "mnuToolbar", "mnuFaceEditor", "mnuCascade", "mnuTileHorizontal",
                              "mnuTileVertical", "mnuDocToolbar", "mnuDocFaceEditor", "mnuHelpTopics", "mnuAbout", "Pointer",
                              "mnuNew", "mnuOpen", "mnuNewWindow", "mnuDocNewWindow", "mnuFileSave", "mnuFileSaveAs",
-                             "mnuFileClose", "mnuEditUndo", "mnuRulers", "New", "Save", "Undo"})
+                             "mnuFileClose", "mnuEditUndo", "mnuRulers", "New", "Save", "Undo", "mnuEditCut",
+                             "mnuEditCopy", "mnuEditPaste", "mnuEditPasteNew", "mnuEditPasteFile", "mnuEditMerge",
+                             "mnuEditSelectNone", "mnuFlipV", "mnuFlipH", "mnuRotate90", "mnuRotate270", "Cut", "Copy",
+                             "Paste", "PasteFromFile", "mnuContextCut", "mnuContextBringToBack", "mnuContextSelectNone"})
         EXPECT_TRUE(enabled.contains(QString::fromLatin1(name))) << name;
-    // Waiting for the editing commands, the tools and the palettes.
-    for (const char *name : {"mnuEditCut", "mnuFilterBrowser", "mnuRotate90", "mnuColorBox", "mnuDocToolSettings", "Text", "Zoom"})
+    // Waiting for the filter browser, the tools and the palettes.
+    for (const char *name : {"mnuFilterBrowser", "mnuColorBox", "mnuDocToolSettings", "Text", "Zoom"})
         EXPECT_FALSE(enabled.contains(QString::fromLatin1(name))) << name;
 }
 

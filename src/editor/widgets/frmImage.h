@@ -82,6 +82,7 @@ public slots:
 
 signals:
     void zoomTextChanged(const QString &text);
+    void contextMenuRequested(QPoint globalPos);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
