@@ -7,11 +7,15 @@
 // worker threads, so read the wall time, not the CPU time.
 // Text layers: Render of 26 characters, 74 px, bold, raised, stroke 3, shadow, turned
 // 15 degrees: the first time, and again with nothing or only the position (whole
-// pixels) changed (target 2 ms). Hit test: GetLocation on a 5,000-point clip (target
+// pixels) changed (target 2 ms). Text preview: what the text dialog does on every
+// setting change, 40 characters at 74 points, shadow, bent along "Arch upper": the
+// outline built and bent again and drawn afresh on an 800 x 400 preview, with stroke
+// width 20 (target 20 ms) and 150 (the slider's end). Hit test: GetLocation on a 5,000-point clip (target
 // 50 microseconds). Run from a Release build; read the medians.
 #include "editor/RasterLayer.h"
 #include "text/FontLayer.h"
 #include "text/TextPath.h"
+#include "text/TextShape.h"
 
 #include <benchmark/benchmark.h>
 
@@ -156,6 +160,57 @@ void BM_TextRender(benchmark::State &state)
 }
 BENCHMARK(BM_TextRender)->ArgNames({"case", "decorated"})->ArgsProduct({{First, Again, MovedWholePixels}, {0, 1}})
     ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_TextPreview(benchmark::State &state)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSize(74);
+    font.setBold(true);
+    const QString text = QStringLiteral("The quick brown fox jumps over the lazy ");
+    TextShape shape;
+    shape.applyPreset(*shapePresetIndex(QStringLiteral("Arch upper")));
+    shape.enabled = true;
+    // The preview draws the outline it has just built and bent, so the layer standing in
+    // for it bends nothing itself.
+    FontLayer layer;
+    layer.setFont(font);
+    layer.setText(text);
+    layer.setStrokeWidth(int(state.range(0)));
+    layer.setStrokeColor(0xFF000080);
+    layer.setShowShadow(true);
+    layer.setShadowStrength(50);
+    layer.setShadowOffset(5, 5);
+    layer.setDimensions(800, 400);
+    QImage preview(800, 400, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&preview);
+    QRgb fill = 0xFF000080;
+    for (auto _ : state) {
+        // A setting changed: a new fill colour (so nothing drawn before is reused), the
+        // outline built and bent again, the preview cleared and drawn.
+        fill ^= 0x00400000;
+        layer.setColorARGB(fill);
+        layer.TextPath = BuildTextPath(font, text, shape);
+        preview.fill(Qt::white);
+        layer.Draw(painter);
+    }
+}
+// Building the outline alone: straight (shape off) and bent along "Arch upper".
+void BM_TextBuild(benchmark::State &state)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSize(74);
+    font.setBold(true);
+    TextShape shape;
+    shape.applyPreset(*shapePresetIndex(QStringLiteral("Arch upper")));
+    shape.enabled = state.range(0) != 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildTextPath(font, QStringLiteral("The quick brown fox jumps over the lazy "), shape));
+}
+BENCHMARK(BM_TextBuild)->ArgName("bent")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_TextPreview)->ArgName("stroke")->Arg(20)->Arg(150)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_GetLocationOnClip(benchmark::State &state)
 {

@@ -52,8 +52,10 @@ QString commandHelp(const QString &name)
                         "image window flattens a document. Each --layer FILE or --text TEXT adds a\n"
                         "layer in front; the options after it, up to the next layer, describe it\n"
                         "(--at, --box, --turn, --clip; for text --font, --pt, --style, --fill,\n"
-                        "--stroke, --shadow, --rotate). --frames paints the layers as on screen, with\n"
-                        "their frames and the front layer selected.\n")},
+                        "--stroke, --shadow, --rotate, --shape). --shape NAME bends the text along\n"
+                        "one of the preset text shapes \"Arch upper\", \"Arch lower\" or \"Flag\" (any\n"
+                        "case; quote names with a space). --frames paints the layers as on screen,\n"
+                        "with their frames and the front layer selected.\n")},
         {QStringLiteral("models"),
          QStringLiteral("Lists the nine cover models: id, caption and, for each face, its number,\n"
                         "caption, recommended picture size and where it goes on the model.\n")},

@@ -12,6 +12,7 @@
 #include "imaging/ImageFiles.h"
 #include "text/FontLayer.h"
 #include "text/TextPath.h"
+#include "text/TextShape.h"
 
 #include <QFontDatabase>
 
@@ -25,7 +26,7 @@ namespace {
 const QString kUsage = QStringLiteral(
     "usage: flatten BACKGROUND OUT [--frames] [--layer FILE | --text TEXT [--font NAME] [--pt N] "
     "[--style normal|raised|emboss] [--fill AARRGGBB] [--stroke AARRGGBB,W] [--shadow DX,DY,STRENGTH,DIR] "
-    "[--rotate DEG]] [--at X,Y] [--box W,H] [--turn cw|ccw|h|v]... [--clip X,Y,X,Y,...]");
+    "[--rotate DEG] [--shape NAME]] [--at X,Y] [--box W,H] [--turn cw|ccw|h|v]... [--clip X,Y,X,Y,...]");
 
 // One --layer or --text and its options, as given.
 struct LayerRequest {
@@ -45,6 +46,7 @@ struct LayerRequest {
     float shadowX = 5, shadowY = 5;
     int shadowStrength = 50, shadowDirection = 0;
     int rotation = 0;
+    std::optional<int> shapePreset; // bent along this preset shape
 };
 
 struct FlattenRequest {
@@ -96,7 +98,7 @@ QString applyOption(LayerRequest &layer, const QString &name, const QString &val
     };
     static const QStringList textOnly = {QStringLiteral("font"), QStringLiteral("pt"), QStringLiteral("style"),
                                          QStringLiteral("fill"), QStringLiteral("stroke"), QStringLiteral("shadow"),
-                                         QStringLiteral("rotate")};
+                                         QStringLiteral("rotate"), QStringLiteral("shape")};
     if (textOnly.contains(name) && !layer.isText)
         return QStringLiteral("--%1 applies to --text layers only").arg(name);
     if (name == QLatin1String("clip") && layer.isText)
@@ -171,6 +173,10 @@ QString applyOption(LayerRequest &layer, const QString &name, const QString &val
         if (!v)
             return bad(QStringLiteral("whole degrees"));
         layer.rotation = *v;
+    } else if (name == QLatin1String("shape")) {
+        layer.shapePreset = shapePresetIndex(value);
+        if (!layer.shapePreset)
+            return bad(QStringLiteral("one of \"%1\"").arg(shapePresetNames().join(QStringLiteral("\", \""))));
     } else {
         return QStringLiteral("unknown option --%1").arg(name);
     }
@@ -233,6 +239,12 @@ std::shared_ptr<Layer> makeLayer(const LayerRequest &request, QString &error)
         text->setShadowDirection(request.shadowDirection);
         text->setRotation(request.rotation);
         text->setTransform(QTransform().rotate(request.rotation));
+        if (request.shapePreset) {
+            TextShape shape;
+            shape.applyPreset(*request.shapePreset);
+            shape.enabled = true;
+            text->setTextShape(shape);
+        }
         size = QSizeF(measureText(font, request.source));
         layer = text;
     } else {

@@ -41,6 +41,7 @@ std::shared_ptr<Layer> FontLayer::Clone() const
     copy->m_shadowX = m_shadowX;
     copy->m_shadowY = m_shadowY;
     copy->m_rotation = m_rotation;
+    copy->m_shape = m_shape;
     return copy;
 }
 
@@ -56,8 +57,18 @@ void FontLayer::getShadowOffset(float &offsetX, float &offsetY) const
     offsetY = m_shadowY;
 }
 
+QPainterPath FontLayer::outline() const
+{
+    if (!m_shape.enabled)
+        return TextPath;
+    if (!m_bent || !(m_bent->straight == TextPath) || !(m_bent->shape == m_shape))
+        m_bent = BentOutline{TextPath, m_shape, bendPath(TextPath, m_shape.lineType, m_shape.line)};
+    return m_bent->bent;
+}
+
 void FontLayer::drawText(QPainter &painter) const
 {
+    const QPainterPath path = outline();
     painter.setTransform(placement(), true);
     const qreal size = fontSizeInPoints(m_font);
     const qreal halfWidth = qreal(m_width) / 2;
@@ -72,9 +83,9 @@ void FontLayer::drawText(QPainter &painter) const
                              true);
         if (m_strokeWidth > 0) {
             painter.setPen(QPen(shadowColour(m_shadowStrength), m_strokeWidth));
-            painter.drawPath(TextPath);
+            painter.drawPath(path);
         }
-        painter.fillPath(TextPath, shadowColour(m_shadowStrength));
+        painter.fillPath(path, shadowColour(m_shadowStrength));
         painter.restore();
     }
 
@@ -88,14 +99,14 @@ void FontLayer::drawText(QPainter &painter) const
         painter.save();
         painter.translate(-o, -o);
         painter.setPen(QPen(QColor(255, 255, 255, TextStyle == Raised ? 200 : 150), m_strokeWidth));
-        painter.drawPath(TextPath);
+        painter.drawPath(path);
         painter.restore();
     }
     if (m_strokeWidth > 0) {
         painter.setPen(QPen(argb(m_stroke), m_strokeWidth));
-        painter.drawPath(TextPath);
+        painter.drawPath(path);
     }
-    painter.fillPath(TextPath, argb(m_fill));
+    painter.fillPath(path, argb(m_fill));
     painter.restore();
 }
 
@@ -104,7 +115,7 @@ QRectF FontLayer::drawnBounds() const
     const qreal size = fontSizeInPoints(m_font);
     const qreal halfWidth = qreal(m_width) / 2;
     const qreal halfHeight = qreal(m_height) / 2;
-    const QRectF path = TextPath.boundingRect();
+    const QRectF path = outline().boundingRect();
     const qreal margin = qreal(m_strokeWidth) + 3; // pen reach, rim offset, smoothing
     QRectF bounds = path.translated(halfWidth, halfHeight - size / 2).adjusted(-margin, -margin, margin, margin);
     if (m_showShadow) {
@@ -118,7 +129,7 @@ QRectF FontLayer::drawnBounds() const
 FontLayer::Look FontLayer::currentLook(const QTransform &toTarget) const
 {
     Look look;
-    look.path = TextPath;
+    look.path = outline();
     look.style = TextStyle;
     look.size = fontSizeInPoints(m_font);
     look.width = m_width;

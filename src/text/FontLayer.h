@@ -1,5 +1,6 @@
 #pragma once
 #include "editor/Layer.h"
+#include "text/TextShape.h"
 
 #include <QFont>
 #include <QRgb>
@@ -24,7 +25,8 @@ public:
     std::shared_ptr<Layer> Clone() const override;
 
     // In layer-local pixels, horizontally centred on x = 0 with the top of the text at
-    // y = 0 (CreateTextPath with centred alignment).
+    // y = 0 (CreateTextPath with centred alignment). This is the straight outline: when
+    // the shape is enabled, drawing bends it (outline()).
     QPainterPath TextPath;
     int TextStyle = Normal;
 
@@ -52,6 +54,13 @@ public:
     // Degrees as chosen in the dialog; kept for the dialog, drawing uses the transform.
     void setRotation(int angle) { m_rotation = angle; }
     int getRotation() const { return m_rotation; }
+
+    // The shape switch, line type and control line, kept so that editing the text starts
+    // from them again.
+    void setTextShape(const TextShape &shape) { m_shape = shape; }
+    const TextShape &getTextShape() const { return m_shape; }
+    // What is drawn: TextPath, bent along the control line when the shape is enabled.
+    QPainterPath outline() const;
 
     void Draw(QPainter &painter) const override;
     void Render(QPainter &painter) const override;
@@ -98,8 +107,17 @@ private:
     // Layer-local area that drawText may touch.
     QRectF drawnBounds() const;
 
+    // The last bent outline and what it was bent from: drawing asks for it on every
+    // redraw.
+    struct BentOutline {
+        QPainterPath straight;
+        TextShape shape;
+        QPainterPath bent;
+    };
+
     QString m_text;
     QFont m_font;
+    TextShape m_shape;
     QRgb m_fill = 0xFF000080;
     QRgb m_stroke = 0xFF000080;
     int m_strokeWidth = 1;
@@ -112,4 +130,5 @@ private:
     float m_lastX = 0;
     float m_lastY = 0;
     mutable std::optional<Cache> m_cache;
+    mutable std::optional<BentOutline> m_bent;
 };
