@@ -7,6 +7,9 @@
 #include "app/ModelSelection.h"
 #include "app/SubWindowPlacement.h"
 #include "app/frmPreferences.h"
+#include "editor/ColourBox.h"
+#include "editor/palettes/frmColorBox.h"
+#include "editor/palettes/frmTools.h"
 #include "editor/widgets/frmImage.h"
 #include "app/frame/CommandRegistry.h"
 #include "app/frame/DocumentMenus.h"
@@ -98,6 +101,7 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
         if (QMdiSubWindow *child = m_mdi->currentSubWindow())
             child->widget() ? child->widget()->setFocus() : child->setFocus();
     });
+    buildPalettes();
 
     // Start-up, in order. Steps for parts of the program not built yet (the image
     // editor's tool and palettes, help) join as those arrive. The template index is
@@ -211,7 +215,13 @@ void frmMain::connectCommands()
                        .showColorBox = [this] { m_viewColorBox->setChecked(true); },
                        .showTextDialog = {},
                        .setSelectNoneEnabled = {},
-                       .selectPaletteTab = {},
+                       .selectPaletteTab =
+                           [this](ToolSelection::PaletteTab tab) {
+                               m_toolSettingsPalette->selectPage(static_cast<int>(tab));
+                               // Qt reports no change for the page already in front: the
+                               // palette's handler did not run, so the flag is cleared here.
+                               m_tools->clearToolsTabSet();
+                           },
                        .showToolSettings = [this] { m_viewToolSettings->setChecked(true); },
                        .toolSettingsChecked = [this] { return m_viewToolSettings->isChecked(); }});
 }
@@ -255,6 +265,48 @@ void frmMain::connectDocuments()
             m_documentMenus->rulers->setChecked(active->rulersShown());
     });
     connect(&documents, &DocumentWorkspace::zoomTextChanged, m_statusPanels, &StatusPanels::setZoomText);
+}
+
+void frmMain::buildPalettes()
+{
+    m_colourBox = new ColourBox(this);
+    m_toolSettingsPalette = new frmTools(m_toolSettings, this);
+    m_colorBoxPalette = new frmColorBox(*m_colourBox, m_context.prompts, this);
+
+    // A page the user brings to the front picks its tool, as if its button were pressed;
+    // not while the tool bar itself is choosing the page for a tool.
+    connect(m_toolSettingsPalette, &frmTools::pageChosen, this, [this](int page) {
+        if (!m_tools->ToolsTabSet())
+            m_tools->pressToolButton(frmTools::toolForPage(page) - 3);
+        m_tools->clearToolsTabSet();
+    });
+
+    CommandRegistry &commands = *m_commands;
+    DocumentMenus &document = *m_documentMenus;
+    const struct {
+        PaletteWindow *palette;
+        QAction *check;
+        QAction *copy;
+        QPoint offset; // first place, from the main window's top left corner
+    } palettes[] = {{m_toolSettingsPalette, m_viewToolSettings, document.viewToolSettings, QPoint(16, 96)},
+                    {m_colorBoxPalette, m_viewColorBox, document.viewColorBox, QPoint(16, 420)}};
+    for (const auto &[palette, check, copy, offset] : palettes) {
+        m_paletteVisibility->addPalette(palette, check);
+        // The check decides, whoever sets it: the menus, the tool bar's rule, the settings.
+        connect(check, &QAction::toggled, palette, [this, palette, offset, placed = false](bool on) mutable {
+            if (on && !placed) {
+                palette->move(geometry().topLeft() + offset);
+                placed = true;
+            }
+            palette->setVisible(on);
+        });
+        commands.handle(check, [this] { activateWindow(); });
+        commands.handle(copy, [check, &document] {
+            check->trigger();
+            document.SetCheckedMenu();
+        });
+        connect(palette, &PaletteWindow::closeBoxPressed, check, [check] { check->setChecked(false); });
+    }
 }
 
 void frmMain::addStandardShortcuts()
@@ -550,7 +602,6 @@ void frmMain::restore3DViewPlacement()
 
 void frmMain::applyViewChecks()
 {
-    // The colour box and tool settings palettes join here when the image editor exists.
     m_toolbarStrip->setVisible(m_viewToolbar->isChecked());
 }
 
