@@ -14,21 +14,20 @@ QImage makeChart()
 {
     QImage image(ColourChart::kWidth, ColourChart::kHeight, QImage::Format_RGB32);
     const int hueColumns = ColourChart::kWidth - kGreyColumns;
-    const double middle = (ColourChart::kHeight - 1) / 2.0;
+    const int middle = ColourChart::kHeight / 2 - 1; // the row of full colours
     for (int y = 0; y < ColourChart::kHeight; ++y) {
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        // 0 at the top row (white), 0.5 across the middle (full colour), 1 at the bottom (black).
-        const double depth = y / double(ColourChart::kHeight - 1);
+        const double depth = y / double(ColourChart::kHeight - 1); // the grey ramp: white to black
         for (int x = 0; x < hueColumns; ++x) {
             const QColor hue = QColor::fromHsvF(x / double(hueColumns), 1.0, 1.0);
             double r = hue.redF(), g = hue.greenF(), b = hue.blueF();
             if (y <= middle) {
-                const double toward = y / middle; // white -> colour
+                const double toward = y / double(middle); // white -> colour
                 r = 1.0 + (r - 1.0) * toward;
                 g = 1.0 + (g - 1.0) * toward;
                 b = 1.0 + (b - 1.0) * toward;
             } else {
-                const double keep = 1.0 - (y - middle) / (ColourChart::kHeight - 1 - middle); // colour -> black
+                const double keep = 1.0 - (y - middle) / double(ColourChart::kHeight - 1 - middle); // colour -> black
                 r *= keep;
                 g *= keep;
                 b *= keep;
