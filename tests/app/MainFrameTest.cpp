@@ -170,14 +170,15 @@ TEST_F(MainFrameTest, NoEnabledItemLacksAHandlerWhateverTheRulesSay)
             enabled << action->objectName();
         }
     }
-    // What runs today: the frame's own items, help and the documents' commands.
+    // What runs today: the frame's own items, help, the documents' commands and the palettes.
     for (const char *name : {"mnuPreferences", "mnuExit", "mnuToolbar", "mnuFaceEditor", "mnuCascade", "mnuTileHorizontal",
                              "mnuTileVertical", "mnuDocToolbar", "mnuDocFaceEditor", "mnuHelpTopics", "mnuAbout", "Pointer",
                              "mnuNew", "mnuOpen", "mnuNewWindow", "mnuDocNewWindow", "mnuFileSave", "mnuFileSaveAs",
-                             "mnuFileClose", "mnuEditUndo", "mnuRulers", "New", "Save", "Undo"})
+                             "mnuFileClose", "mnuEditUndo", "mnuRulers", "New", "Save", "Undo", "mnuColorBox",
+                             "mnuToolSettings", "mnuDocColorBox", "mnuDocToolSettings"})
         EXPECT_TRUE(enabled.contains(QString::fromLatin1(name))) << name;
-    // Waiting for the editing commands, the tools and the palettes.
-    for (const char *name : {"mnuEditCut", "mnuFilterBrowser", "mnuRotate90", "mnuColorBox", "mnuDocToolSettings", "Text", "Zoom"})
+    // Waiting for the editing commands and the tools.
+    for (const char *name : {"mnuEditCut", "mnuFilterBrowser", "mnuRotate90", "Text", "Zoom"})
         EXPECT_FALSE(enabled.contains(QString::fromLatin1(name))) << name;
 }
 
