@@ -140,6 +140,8 @@ frmMain::~frmMain()
     // The image windows go with the window area, after this object has stopped being a
     // main window: what they report on their way out must not reach it.
     disconnect(m_documents, nullptr, this, nullptr);
+    // The palettes go with the children too, after the tool state they would report to.
+    disconnect(m_toolSettingsPalette, nullptr, this, nullptr);
     // The panel works on the scene: it goes first, while the scene is still there (a
     // number box that loses the focus as the windows close still applies its value).
     delete m_panelWindow;
@@ -289,7 +291,8 @@ void frmMain::buildPalettes()
         QAction *copy;
         QPoint offset; // first place, from the main window's top left corner
     } palettes[] = {{m_toolSettingsPalette, m_viewToolSettings, document.viewToolSettings, QPoint(16, 96)},
-                    {m_colorBoxPalette, m_viewColorBox, document.viewColorBox, QPoint(16, 420)}};
+                    {m_colorBoxPalette, m_viewColorBox, document.viewColorBox,
+                     QPoint(16, 96 + m_toolSettingsPalette->height() + 48)}};
     for (const auto &[palette, check, copy, offset] : palettes) {
         m_paletteVisibility->addPalette(palette, check);
         // The check decides, whoever sets it: the menus, the tool bar's rule, the settings.

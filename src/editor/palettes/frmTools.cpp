@@ -70,6 +70,7 @@ frmTools::frmTools(ToolSettings &settings, QWidget *owner) : PaletteWindow(owner
     setWindowTitle(QStringLiteral("Tool Settings"));
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("TabStrip1"));
+    m_pages->setUsesScrollButtons(false); // all four tabs in sight
     const struct {
         QWidget *page;
         QString caption;
