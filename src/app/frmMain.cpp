@@ -7,6 +7,9 @@
 #include "app/ModelSelection.h"
 #include "app/SubWindowPlacement.h"
 #include "app/frmPreferences.h"
+#include "editor/ColourBox.h"
+#include "editor/palettes/frmColorBox.h"
+#include "editor/palettes/frmTools.h"
 #include "editor/widgets/frmImage.h"
 #include "app/frame/CommandRegistry.h"
 #include "app/frame/DocumentContextMenu.h"
@@ -107,6 +110,7 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
         if (QMdiSubWindow *child = m_mdi->currentSubWindow())
             child->widget() ? child->widget()->setFocus() : child->setFocus();
     });
+    buildPalettes();
 
     // Start-up, in order. Steps for parts of the program not built yet (the image
     // editor's tool and palettes, help) join as those arrive. The template index is
@@ -145,6 +149,8 @@ frmMain::~frmMain()
     // The image windows go with the window area, after this object has stopped being a
     // main window: what they report on their way out must not reach it.
     disconnect(m_documents, nullptr, this, nullptr);
+    // The palettes go with the children too, after the tool state they would report to.
+    disconnect(m_toolSettingsPalette, nullptr, this, nullptr);
     // The panel works on the scene: it goes first, while the scene is still there (a
     // number box that loses the focus as the windows close still applies its value).
     delete m_panelWindow;
@@ -220,7 +226,13 @@ void frmMain::connectCommands()
                        .showColorBox = [this] { m_viewColorBox->setChecked(true); },
                        .showTextDialog = {},
                        .setSelectNoneEnabled = {},
-                       .selectPaletteTab = {},
+                       .selectPaletteTab =
+                           [this](ToolSelection::PaletteTab tab) {
+                               m_toolSettingsPalette->selectPage(static_cast<int>(tab));
+                               // Qt reports no change for the page already in front: the
+                               // palette's handler did not run, so the flag is cleared here.
+                               m_tools->clearToolsTabSet();
+                           },
                        .showToolSettings = [this] { m_viewToolSettings->setChecked(true); },
                        .toolSettingsChecked = [this] { return m_viewToolSettings->isChecked(); }});
 }
@@ -367,6 +379,49 @@ void frmMain::connectEditCommands()
         QMetaObject::invokeMethod(this, update, Qt::QueuedConnection);
     });
     update();
+}
+
+void frmMain::buildPalettes()
+{
+    m_colourBox = new ColourBox(this);
+    m_toolSettingsPalette = new frmTools(m_toolSettings, this);
+    m_colorBoxPalette = new frmColorBox(*m_colourBox, m_context.prompts, this);
+
+    // A page the user brings to the front picks its tool, as if its button were pressed;
+    // not while the tool bar itself is choosing the page for a tool.
+    connect(m_toolSettingsPalette, &frmTools::pageChosen, this, [this](int page) {
+        if (!m_tools->ToolsTabSet())
+            m_tools->pressToolButton(frmTools::toolForPage(page) - 3);
+        m_tools->clearToolsTabSet();
+    });
+
+    CommandRegistry &commands = *m_commands;
+    DocumentMenus &document = *m_documentMenus;
+    const struct {
+        PaletteWindow *palette;
+        QAction *check;
+        QAction *copy;
+        QPoint offset; // first place, from the main window's top left corner
+    } palettes[] = {{m_toolSettingsPalette, m_viewToolSettings, document.viewToolSettings, QPoint(16, 96)},
+                    {m_colorBoxPalette, m_viewColorBox, document.viewColorBox,
+                     QPoint(16, 96 + m_toolSettingsPalette->height() + 48)}};
+    for (const auto &[palette, check, copy, offset] : palettes) {
+        m_paletteVisibility->addPalette(palette, check);
+        // The check decides, whoever sets it: the menus, the tool bar's rule, the settings.
+        connect(check, &QAction::toggled, palette, [this, palette, offset, placed = false](bool on) mutable {
+            if (on && !placed) {
+                palette->move(geometry().topLeft() + offset);
+                placed = true;
+            }
+            palette->setVisible(on);
+        });
+        commands.handle(check, [this] { activateWindow(); });
+        commands.handle(copy, [check, &document] {
+            check->trigger();
+            document.SetCheckedMenu();
+        });
+        connect(palette, &PaletteWindow::closeBoxPressed, check, [check] { check->setChecked(false); });
+    }
 }
 
 void frmMain::addStandardShortcuts()
@@ -662,7 +717,6 @@ void frmMain::restore3DViewPlacement()
 
 void frmMain::applyViewChecks()
 {
-    // The colour box and tool settings palettes join here when the image editor exists.
     m_toolbarStrip->setVisible(m_viewToolbar->isChecked());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/AppContext.h"
+#include "editor/tools/ToolSettings.h"
 #include "faces/FaceSlots.h"
 #include "faces/TemplatePictures.h"
 #include "scene/SceneDevice.h"
@@ -7,6 +8,7 @@
 #include <QMainWindow>
 #include <memory>
 
+class ColourBox;
 class CommandRegistry;
 class CoverScene;
 class DocumentWorkspace;
@@ -31,6 +33,8 @@ class QMdiSubWindow;
 class QToolBar;
 class TemplateLibrary;
 class frm3DPanel;
+class frmColorBox;
+class frmTools;
 
 // The application's frame: an MDI area for image documents and the 3D view panel, the
 // toolbar strip along the top, the face editor panel along the right edge and a status
@@ -88,6 +92,13 @@ public:
     FaceDragScroll &faceDragScroll() { return *m_faceDragScroll; }
     PaletteVisibility &paletteVisibility() { return *m_paletteVisibility; }
 
+    // The palettes' values, shared by every image window: the tool settings record and
+    // the colour box's three colours. The palette windows show and change them.
+    ToolSettings &toolSettings() { return m_toolSettings; }
+    ColourBox &colourBox() { return *m_colourBox; }
+    frmTools &toolSettingsPalette() { return *m_toolSettingsPalette; }
+    frmColorBox &colorBoxPalette() { return *m_colorBoxPalette; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -97,6 +108,7 @@ private:
     void connectCommands();
     void connectDocuments();
     void connectEditCommands();
+    void buildPalettes();
     void addStandardShortcuts();
     void installWindowIcon();
     void buildToolbarStrip();
@@ -146,6 +158,10 @@ private:
     QAction *m_viewColorBox = nullptr;
     QAction *m_viewToolSettings = nullptr;
     QAction *m_viewFaceEditor = nullptr;
+    ToolSettings m_toolSettings;
+    ColourBox *m_colourBox = nullptr;
+    frmTools *m_toolSettingsPalette = nullptr;
+    frmColorBox *m_colorBoxPalette = nullptr;
     // Face history steps by keyboard, while the face panel or the 3D view has the focus.
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;

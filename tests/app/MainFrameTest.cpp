@@ -174,17 +174,18 @@ TEST_F(MainFrameTest, NoEnabledItemLacksAHandlerWhateverTheRulesSay)
             enabled << action->objectName();
         }
     }
-    // What runs today: the frame's own items, help and the documents' commands.
+    // What runs today: the frame's own items, help, the documents' commands and the palettes.
     for (const char *name : {"mnuPreferences", "mnuExit", "mnuToolbar", "mnuFaceEditor", "mnuCascade", "mnuTileHorizontal",
                              "mnuTileVertical", "mnuDocToolbar", "mnuDocFaceEditor", "mnuHelpTopics", "mnuAbout", "Pointer",
                              "mnuNew", "mnuOpen", "mnuNewWindow", "mnuDocNewWindow", "mnuFileSave", "mnuFileSaveAs",
                              "mnuFileClose", "mnuEditUndo", "mnuRulers", "New", "Save", "Undo", "mnuEditCut",
                              "mnuEditCopy", "mnuEditPaste", "mnuEditPasteNew", "mnuEditPasteFile", "mnuEditMerge",
                              "mnuEditSelectNone", "mnuFlipV", "mnuFlipH", "mnuRotate90", "mnuRotate270", "Cut", "Copy",
-                             "Paste", "PasteFromFile", "mnuContextCut", "mnuContextBringToBack", "mnuContextSelectNone"})
+                             "Paste", "PasteFromFile", "mnuContextCut", "mnuContextBringToBack", "mnuContextSelectNone",
+                             "mnuColorBox", "mnuToolSettings", "mnuDocColorBox", "mnuDocToolSettings"})
         EXPECT_TRUE(enabled.contains(QString::fromLatin1(name))) << name;
-    // Waiting for the filter browser, the tools and the palettes.
-    for (const char *name : {"mnuFilterBrowser", "mnuColorBox", "mnuDocToolSettings", "Text", "Zoom"})
+    // Waiting for the filter browser and the tools.
+    for (const char *name : {"mnuFilterBrowser", "Text", "Zoom"})
         EXPECT_FALSE(enabled.contains(QString::fromLatin1(name))) << name;
 }
 

@@ -79,7 +79,7 @@ TEST_F(MainWindowTest, FirstStartUsesDefaultPlacementAndShowsEverything)
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
-TEST_F(MainWindowTest, TheProgramsOwnIconAndNameOnItsWindowsAndPaletteItemsWaitForThePalettes)
+TEST_F(MainWindowTest, TheProgramsOwnIconAndNameOnItsWindowsAndPalettes)
 {
     auto window = open();
     ASSERT_FALSE(QApplication::windowIcon().isNull());
@@ -104,13 +104,11 @@ TEST_F(MainWindowTest, TheProgramsOwnIconAndNameOnItsWindowsAndPaletteItemsWaitF
     EXPECT_EQ(preferences.windowTitle(), QStringLiteral("Vantrel Preferences"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Vantrel"));
 
-    for (const char *name : {"mnuColorBox", "mnuToolSettings"}) {
-        auto *item = window->findChild<QAction *>(QString::fromLatin1(name));
-        ASSERT_NE(item, nullptr);
-        EXPECT_FALSE(item->isEnabled()) << name;
-        EXPECT_TRUE(item->isChecked()) << name; // the stored check is kept for when they exist
+    for (const char *name : {"frmTools", "frmColorBox"}) {
+        auto *palette = window->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(palette, nullptr) << name;
+        EXPECT_EQ(palette->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey()) << name;
     }
-    EXPECT_TRUE(window->findChild<QAction *>(QStringLiteral("mnuToolbar"))->isEnabled());
 }
 
 TEST_F(MainWindowTest, ClosingSavesChecksAndPlacementWhichTheNextStartRestores)
@@ -118,8 +116,7 @@ TEST_F(MainWindowTest, ClosingSavesChecksAndPlacementWhichTheNextStartRestores)
     {
         auto window = open();
         window->findChild<QAction *>(QStringLiteral("mnuToolbar"))->trigger();
-        // The palette's item is disabled until the palettes exist; its check is still kept.
-        window->findChild<QAction *>(QStringLiteral("mnuColorBox"))->setChecked(false);
+        window->findChild<QAction *>(QStringLiteral("mnuColorBox"))->trigger();
         EXPECT_FALSE(window->findChild<QToolBar *>(QStringLiteral("Pic_Toolbar"))->isVisible());
         window->resize(640, 480);
         window->close();

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -14,6 +15,15 @@ PaletteVisibility::PaletteVisibility(QWidget &mainWindow, std::function<void()> 
     // Queued: the active window is settled only after the focus change is delivered.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &PaletteVisibility::update, Qt::QueuedConnection);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &PaletteVisibility::update, Qt::QueuedConnection);
+    mainWindow.installEventFilter(this);
+}
+
+bool PaletteVisibility::eventFilter(QObject *watched, QEvent *event)
+{
+    // Minimising may leave the main window active: the state change is checked as well.
+    if (watched == &m_main && event->type() == QEvent::WindowStateChange)
+        QMetaObject::invokeMethod(this, &PaletteVisibility::update, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
 }
 
 void PaletteVisibility::addPalette(QWidget *window, QAction *viewCheck)
@@ -27,9 +37,9 @@ void PaletteVisibility::update()
     if (m_palettes.isEmpty())
         return;
     QWidget *active = m_activeWindow();
-    bool ours = active == &m_main;
+    bool ours = active == &m_main && !m_main.isMinimized();
     for (const Palette &palette : m_palettes)
-        ours = ours || (active && active == palette.window);
+        ours = ours || (active && active == palette.window && !m_main.isMinimized());
     if (!ours) {
         // Another program or one of our dialogs is in front.
         m_hidden = true;

@@ -10,8 +10,9 @@ class QWidget;
 // Keeps the floating palettes out of the way of other programs and of dialogs: while the
 // active window is neither the main window nor a palette, the palettes are hidden; when
 // the focus comes back they reappear, each only when its View item is checked, and the
-// keyboard focus goes back to the active child window. Runs on every change of the
-// focused window (the desktop reports those), not on a timer.
+// keyboard focus goes back to the active child window. A minimised main window hides
+// them too. Runs on every change of the focused window or of the main window's state
+// (the desktop reports those), not on a timer.
 class PaletteVisibility : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +27,9 @@ public:
 
     void addPalette(QWidget *window, QAction *viewCheck);
     bool palettesHidden() const { return m_hidden; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public Q_SLOTS:
     // One check: hide, restore or leave the palettes.
