@@ -7,7 +7,9 @@
 #include "app/ModelSelection.h"
 #include "app/SubWindowPlacement.h"
 #include "app/frmPreferences.h"
+#include "editor/widgets/frmFiltBrow.h"
 #include "editor/widgets/frmImage.h"
+#include "editor/widgets/frmResize.h"
 #include "app/frame/CommandRegistry.h"
 #include "app/frame/DocumentMenus.h"
 #include "app/frame/FaceDragScroll.h"
@@ -94,6 +96,7 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
     m_statusPanels = new StatusPanels(*statusBar());
     connectCommands();
     connectDocuments();
+    connectImageDialogs();
     m_paletteVisibility = new PaletteVisibility(*this, [this] {
         if (QMdiSubWindow *child = m_mdi->currentSubWindow())
             child->widget() ? child->widget()->setFocus() : child->setFocus();
@@ -255,6 +258,27 @@ void frmMain::connectDocuments()
             m_documentMenus->rulers->setChecked(active->rulersShown());
     });
     connect(&documents, &DocumentWorkspace::zoomTextChanged, m_statusPanels, &StatusPanels::setZoomText);
+}
+
+void frmMain::connectImageDialogs()
+{
+    // Each dialog works on the active document's background, modal over the window, and
+    // the document is redrawn once it closes.
+    const auto showOn = [this](auto makeDialog) {
+        frmImage *active = m_documents->activeDocument();
+        if (!active)
+            return;
+        QDialog *dialog = makeDialog(active->document(), active);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QDialog::finished, active, [active] { active->canvas().update(); });
+        dialog->open();
+    };
+    m_commands->handle(m_documentMenus->filterBrowser, [showOn] {
+        showOn([](ImageDocument &document, QWidget *parent) -> QDialog * { return new frmFiltBrow(document, parent); });
+    });
+    m_commands->handle(m_documentMenus->resizeImage, [showOn] {
+        showOn([](ImageDocument &document, QWidget *parent) -> QDialog * { return new frmResize(document, parent); });
+    });
 }
 
 void frmMain::addStandardShortcuts()

@@ -96,6 +96,8 @@ private:
     void buildMenus();
     void connectCommands();
     void connectDocuments();
+    // "Filter Browser..." and "Resize Image" on the active document.
+    void connectImageDialogs();
     void addStandardShortcuts();
     void installWindowIcon();
     void buildToolbarStrip();
