@@ -101,6 +101,7 @@ frmFiltBrow::frmFiltBrow(ImageDocument &document, QWidget *parent) : QDialog(par
     // The design-time ranges; the first filter's layout narrows them at once.
     constexpr std::array<ModifierRange, 3> designRanges{ModifierRange{0, 1000}, ModifierRange{0, 50},
                                                         ModifierRange{-100, 100}};
+    constexpr std::array<int, 3> designTicks{50, 2, 10};
     auto *modifiers = new QVBoxLayout;
     for (int i = 0; i < 3; ++i) {
         auto *frame = new QGroupBox(QStringLiteral("Intensity"), this);
@@ -110,7 +111,7 @@ frmFiltBrow::frmFiltBrow(ImageDocument &document, QWidget *parent) : QDialog(par
         slider->setRange(designRanges[std::size_t(i)].minimum, designRanges[std::size_t(i)].maximum);
         slider->setValue(0);
         slider->setTickPosition(QSlider::TicksBelow);
-        slider->setTickInterval(10);
+        slider->setTickInterval(designTicks[std::size_t(i)]);
         slider->setMinimumWidth(180);
         auto *frameLayout = new QVBoxLayout(frame);
         frameLayout->addWidget(slider);

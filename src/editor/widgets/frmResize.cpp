@@ -41,6 +41,14 @@ protected:
             position = 1;
             return QValidator::Acceptable;
         }
+        // Typing into the "0" of an emptied box replaces it rather than writing "07".
+        qsizetype zeros = 0;
+        while (zeros + 1 < input.size() && input[zeros] == QLatin1Char('0'))
+            ++zeros;
+        if (zeros > 0) {
+            input.remove(0, zeros);
+            position = int(std::max<qsizetype>(0, position - zeros));
+        }
         bool ok = false;
         const qlonglong value = input.toLongLong(&ok);
         if (!ok || value > maximum()) {
