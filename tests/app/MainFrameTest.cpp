@@ -174,10 +174,10 @@ TEST_F(MainFrameTest, NoEnabledItemLacksAHandlerWhateverTheRulesSay)
     for (const char *name : {"mnuPreferences", "mnuExit", "mnuToolbar", "mnuFaceEditor", "mnuCascade", "mnuTileHorizontal",
                              "mnuTileVertical", "mnuDocToolbar", "mnuDocFaceEditor", "mnuHelpTopics", "mnuAbout", "Pointer",
                              "mnuNew", "mnuOpen", "mnuNewWindow", "mnuDocNewWindow", "mnuFileSave", "mnuFileSaveAs",
-                             "mnuFileClose", "mnuEditUndo", "mnuRulers", "New", "Save", "Undo"})
+                             "mnuFileClose", "mnuEditUndo", "mnuRulers", "mnuFilterBrowser", "mnuResize", "New", "Save", "Undo"})
         EXPECT_TRUE(enabled.contains(QString::fromLatin1(name))) << name;
     // Waiting for the editing commands, the tools and the palettes.
-    for (const char *name : {"mnuEditCut", "mnuFilterBrowser", "mnuRotate90", "mnuColorBox", "mnuDocToolSettings", "Text", "Zoom"})
+    for (const char *name : {"mnuEditCut", "mnuRotate90", "mnuColorBox", "mnuDocToolSettings", "Text", "Zoom"})
         EXPECT_FALSE(enabled.contains(QString::fromLatin1(name))) << name;
 }
 
