@@ -5,21 +5,20 @@
 #include "imaging/UniformGenerator.h"
 
 #include <algorithm>
-#include <cstring>
 
 FilterBrowserModel::FilterBrowserModel(std::uint32_t diffuseSeed) : m_seed(diffuseSeed) {}
 
 void FilterBrowserModel::setSource(const QImage &background)
 {
-    m_source = background;
-    m_sourceBlockReady = false;
-    m_sourceBlock.release();
-
-    const int width = std::min(background.width(), kSampleLimit.width());
-    const int height = std::min(background.height(), kSampleLimit.height());
+    m_sourceSize = background.size();
     // Only the corner is copied: the background may be 5000 pixels wide.
-    const QImage corner = background.isNull() ? QImage() : background.copy(0, 0, width, height);
-    m_unfiltered = PixelBlock::fromPicture(corner);
+    const auto topLeft = [&background](int width, int height) {
+        return background.isNull() ? QImage()
+                                   : background.copy(0, 0, std::min(background.width(), width),
+                                                     std::min(background.height(), height));
+    };
+    m_unfiltered = PixelBlock::fromPicture(topLeft(kSampleLimit.width(), kSampleLimit.height()));
+    m_waveSource = PixelBlock::fromPicture(topLeft(kSampleLimit.width(), kSampleLimit.height() + kMaxWaveShift));
 }
 
 QImage FilterBrowserModel::unfilteredSample() const
@@ -31,26 +30,12 @@ QImage FilterBrowserModel::sample(FilterKind kind, const ModifierValues &sliders
 {
     PixelBlock block = m_unfiltered;
     const FilterParameters parameters = deriveFilterParameters(kind, sliders);
-    if (kind == FilterKind::Wave) {
-        if (!m_sourceBlockReady) {
-            m_sourceBlock = PixelBlock::fromPicture(m_source);
-            m_sourceBlockReady = true;
-        }
-        WaveFilter(m_sourceBlock, block, m_source.width(), m_source.height(), parameters.depth, parameters.waves,
+    if (kind == FilterKind::Wave)
+        WaveFilter(m_waveSource, block, m_sourceSize.width(), m_sourceSize.height(), parameters.depth, parameters.waves,
                    parameters.ripple);
-    } else {
+    else
         runOn(block, parameters);
-    }
     return block.toPicture();
-}
-
-QImage FilterBrowserModel::filtered(const QImage &picture, FilterKind kind, const ModifierValues &sliders) const
-{
-    PixelBlock block = PixelBlock::fromPicture(picture);
-    runOn(block, deriveFilterParameters(kind, sliders));
-    QImage result = picture;
-    block.writeTo(result);
-    return result;
 }
 
 void FilterBrowserModel::apply(ImageDocument &document, FilterKind kind, const ModifierValues &sliders) const

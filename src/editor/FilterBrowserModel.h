@@ -19,8 +19,13 @@ class ImageDocument;
 // equals Apply's result byte for byte for every filter but Diffuse. Sharpen reads its
 // upper-right neighbour already sharpened, so a shown pixel (x, y) depends on columns up
 // to x + y (598 at most) and on row y + 1; the sample's own edge column and row, which
-// the filters treat as edges, are never reached. A smaller surround would not do. Wave takes its columns from the whole background,
-// as a shift may bring rows from below the sample into view.
+// the filters treat as edges, are never reached. A smaller surround would not do.
+//
+// Wave fills the sample with the two-picture WaveFilter, column count and strip height
+// the background's, so rows from below the sample shift into view as Apply shifts them.
+// Its source is the background's top 302 + 100 rows (the deepest shift is 100): rows
+// further down cannot land in the sample, and copying them would cost a 3000 x 3000
+// picture's worth of memory traffic for nothing.
 //
 // Diffuse draws from a generator seeded once per browser opening and restarted with that
 // seed for every sample and for Apply, so moving a slider back and forth gives the same
@@ -29,11 +34,13 @@ class FilterBrowserModel {
 public:
     static constexpr QSize kSampleLimit{600, 302};
     static constexpr int kShownSide = 300;
+    // The largest Wave shift, in rows (the depth slider's range).
+    static constexpr int kMaxWaveShift = 100;
 
     explicit FilterBrowserModel(std::uint32_t diffuseSeed = std::mt19937::default_seed);
 
-    // Takes the picture the samples come from (the document's background, at opening and
-    // whenever the browser becomes active again).
+    // Takes the picture the samples come from: the document's background, when the
+    // browser opens (it is modal, so the background stays as it is meanwhile).
     void setSource(const QImage &background);
 
     // The unfiltered sample (Format_ARGB32), shown at opening and at each activation.
@@ -41,8 +48,6 @@ public:
     // The sample filtered with the filter the sliders give (Format_ARGB32).
     QImage sample(FilterKind kind, const ModifierValues &sliders) const;
 
-    // The whole picture filtered exactly as Apply filters a document's background.
-    QImage filtered(const QImage &picture, FilterKind kind, const ModifierValues &sliders) const;
     // Apply: filters the document's background in place and records one history step;
     // the document becomes unsaved and changed for its face.
     void apply(ImageDocument &document, FilterKind kind, const ModifierValues &sliders) const;
@@ -51,9 +56,7 @@ private:
     void runOn(PixelBlock &block, const FilterParameters &parameters) const;
 
     std::uint32_t m_seed;
-    QImage m_source;
-    PixelBlock m_unfiltered;
-    // The whole background as a block, made at the first Wave sample after setSource.
-    mutable PixelBlock m_sourceBlock;
-    mutable bool m_sourceBlockReady = false;
+    QSize m_sourceSize;      // the background's W x H
+    PixelBlock m_unfiltered; // the sample's pixels before any filter
+    PixelBlock m_waveSource; // the background's top rows that a shift can bring into the sample
 };

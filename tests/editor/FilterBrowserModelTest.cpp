@@ -63,7 +63,7 @@ TEST_F(FilterRunFixture, SampleIsApplysTopLeftByteForByte)
         {{120, 80}, std::vector<FilterCase>(std::begin(kDeterministic), std::end(kDeterministic))},
         {{3000, 3000},
          {{FilterKind::Sharpen, {50, 0, 0}}, {FilterKind::Blur, {0, 0, 0}}, {FilterKind::Emboss, {}},
-          {FilterKind::Wave, {300, 7, -60}}}},
+          {FilterKind::Wave, {300, 7, -100}}}},
     };
     for (const SizeCase &s : sizes) {
         const QImage noise = noisePicture(s.size.width(), s.size.height(), 11);
