@@ -10,7 +10,9 @@
 #include "editor/ColourBox.h"
 #include "editor/palettes/frmColorBox.h"
 #include "editor/palettes/frmTools.h"
+#include "editor/widgets/frmFiltBrow.h"
 #include "editor/widgets/frmImage.h"
+#include "editor/widgets/frmResize.h"
 #include "app/frame/CommandRegistry.h"
 #include "app/frame/DocumentContextMenu.h"
 #include "app/frame/DocumentMenus.h"
@@ -106,6 +108,7 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
     connectCommands();
     connectDocuments();
     connectEditCommands();
+    connectImageDialogs();
     m_paletteVisibility = new PaletteVisibility(*this, [this] {
         if (QMdiSubWindow *child = m_mdi->currentSubWindow())
             child->widget() ? child->widget()->setFocus() : child->setFocus();
@@ -422,6 +425,27 @@ void frmMain::buildPalettes()
         });
         connect(palette, &PaletteWindow::closeBoxPressed, check, [check] { check->setChecked(false); });
     }
+}
+
+void frmMain::connectImageDialogs()
+{
+    // Each dialog works on the active document's background, modal over the window, and
+    // the document is redrawn once it closes.
+    const auto showOn = [this](auto makeDialog) {
+        frmImage *active = m_documents->activeDocument();
+        if (!active)
+            return;
+        QDialog *dialog = makeDialog(active->document(), active);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QDialog::finished, active, [active] { active->canvas().update(); });
+        dialog->open();
+    };
+    m_commands->handle(m_documentMenus->filterBrowser, [showOn] {
+        showOn([](ImageDocument &document, QWidget *parent) -> QDialog * { return new frmFiltBrow(document, parent); });
+    });
+    m_commands->handle(m_documentMenus->resizeImage, [showOn] {
+        showOn([](ImageDocument &document, QWidget *parent) -> QDialog * { return new frmResize(document, parent); });
+    });
 }
 
 void frmMain::addStandardShortcuts()

@@ -109,6 +109,8 @@ private:
     void connectDocuments();
     void connectEditCommands();
     void buildPalettes();
+    // "Filter Browser..." and "Resize Image" on the active document.
+    void connectImageDialogs();
     void addStandardShortcuts();
     void installWindowIcon();
     void buildToolbarStrip();

@@ -21,6 +21,8 @@ private:
     std::mt19937 m_engine;
 };
 
-// The program-wide generator the filter browser and the editor use; never reseeded, so
-// its position carries from one Diffuse run to the next.
+// One generator for the whole program, never reseeded, so its position carries from one
+// Diffuse run to the next. The filter browser does not use it: it restarts a generator
+// with the default seed for every sample and for Apply, so a preview can be repeated and
+// Apply gives what `vantrel-cli filter` gives without --seed.
 UniformGenerator &programUniformGenerator();

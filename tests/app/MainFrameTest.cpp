@@ -182,10 +182,11 @@ TEST_F(MainFrameTest, NoEnabledItemLacksAHandlerWhateverTheRulesSay)
                              "mnuEditCopy", "mnuEditPaste", "mnuEditPasteNew", "mnuEditPasteFile", "mnuEditMerge",
                              "mnuEditSelectNone", "mnuFlipV", "mnuFlipH", "mnuRotate90", "mnuRotate270", "Cut", "Copy",
                              "Paste", "PasteFromFile", "mnuContextCut", "mnuContextBringToBack", "mnuContextSelectNone",
-                             "mnuColorBox", "mnuToolSettings", "mnuDocColorBox", "mnuDocToolSettings"})
+                             "mnuColorBox", "mnuToolSettings", "mnuDocColorBox", "mnuDocToolSettings", "mnuFilterBrowser",
+                             "mnuResize"})
         EXPECT_TRUE(enabled.contains(QString::fromLatin1(name))) << name;
-    // Waiting for the filter browser and the tools.
-    for (const char *name : {"mnuFilterBrowser", "Text", "Zoom"})
+    // Waiting for the tools.
+    for (const char *name : {"Text", "Zoom"})
         EXPECT_FALSE(enabled.contains(QString::fromLatin1(name))) << name;
 }
 
