@@ -22,19 +22,7 @@
 
 namespace {
 
-struct BenchDocument {
-    QTemporaryDir work;
-    SilentPrompts prompts;
-    ImageDocument document{work.path(), prompts};
-
-    BenchDocument() { fillBenchDocument(document); }
-    // A message box would have stopped a user: what was measured is not the work.
-    ~BenchDocument()
-    {
-        if (!prompts.lastMessage().isEmpty())
-            qFatal("unexpected message: %s", qPrintable(prompts.lastMessage()));
-    }
-
+struct BenchDocument : FilledBenchDocument {
     void paint(const QRect &rect, QRgb colour)
     {
         QPainter(&document.editBackground()).fillRect(rect, QColor::fromRgb(colour));

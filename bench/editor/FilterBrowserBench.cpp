@@ -17,13 +17,7 @@
 
 namespace {
 
-struct BenchDocument {
-    QTemporaryDir work;
-    FailingPrompts prompts;
-    ImageDocument document{work.path(), prompts};
-
-    BenchDocument() { fillBenchDocument(document); }
-};
+using BenchDocument = FilledBenchDocument;
 
 // Middle-of-the-range modifiers, so that every filter does real work.
 ModifierValues slidersFor(FilterKind kind)
