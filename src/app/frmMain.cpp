@@ -7,6 +7,7 @@
 #include "app/ModelSelection.h"
 #include "app/SubWindowPlacement.h"
 #include "app/frmPreferences.h"
+#include "editor/tools/CanvasInput.h"
 #include "editor/widgets/frmImage.h"
 #include "app/frame/CommandRegistry.h"
 #include "app/frame/DocumentMenus.h"
@@ -85,7 +86,8 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
     m_mdi->setObjectName(QStringLiteral("MDIArea"));
     m_mdi->setMinimumSize(64, 64);
     setCentralWidget(m_mdi);
-    m_documents = new DocumentWorkspace(*m_mdi, m_context.paths, m_context.settings, m_context.prompts, this);
+    m_documents = new DocumentWorkspace(*m_mdi, m_context.paths, m_context.settings, m_context.prompts, m_toolSettings,
+                                        m_colourBox, [this] { return m_tools->CurrentTool(); }, this);
     m_commands = new CommandRegistry(this);
     m_tools = new ToolSelection(this);
     buildMenus();
@@ -94,6 +96,7 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
     m_statusPanels = new StatusPanels(*statusBar());
     connectCommands();
     connectDocuments();
+    connectTools();
     m_paletteVisibility = new PaletteVisibility(*this, [this] {
         if (QMdiSubWindow *child = m_mdi->currentSubWindow())
             child->widget() ? child->widget()->setFocus() : child->setFocus();
@@ -214,6 +217,17 @@ void frmMain::connectCommands()
                        .selectPaletteTab = {},
                        .showToolSettings = [this] { m_viewToolSettings->setChecked(true); },
                        .toolSettingsChecked = [this] { return m_viewToolSettings->isChecked(); }});
+}
+
+void frmMain::connectTools()
+{
+    // Text waits for its dialog; every other tool acts on the canvas.
+    for (int tool = ToolId::Select; tool <= ToolId::Zoom; ++tool)
+        m_toolbars->enableTool(tool);
+    m_tools->hooks().startPolyline = [this] {
+        if (frmImage *active = m_documents->activeDocument())
+            active->canvasInput().startPolyline();
+    };
 }
 
 void frmMain::connectDocuments()

@@ -1,5 +1,7 @@
 #pragma once
 #include "app/AppContext.h"
+#include "editor/ColourBox.h"
+#include "editor/tools/ToolSettings.h"
 #include "faces/FaceSlots.h"
 #include "faces/TemplatePictures.h"
 #include "scene/SceneDevice.h"
@@ -87,6 +89,9 @@ public:
     StatusPanels &statusPanels() { return *m_statusPanels; }
     FaceDragScroll &faceDragScroll() { return *m_faceDragScroll; }
     PaletteVisibility &paletteVisibility() { return *m_paletteVisibility; }
+    // The palettes' values, shared by every image window's tools.
+    ToolSettings &toolSettings() { return m_toolSettings; }
+    ColourBox &colourBox() { return m_colourBox; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -96,6 +101,7 @@ private:
     void buildMenus();
     void connectCommands();
     void connectDocuments();
+    void connectTools();
     void addStandardShortcuts();
     void installWindowIcon();
     void buildToolbarStrip();
@@ -114,6 +120,8 @@ private:
     void assignTemplateFaces(const AssignedFaces &assigned);
 
     AppContext m_context;
+    ToolSettings m_toolSettings;
+    ColourBox m_colourBox;
     std::unique_ptr<CoverScene> m_scene;
     std::unique_ptr<FaceSlots> m_slots;
     std::unique_ptr<FaceHistory> m_history;
