@@ -40,31 +40,36 @@ QRect applyEffectBrush(QImage &image, QPoint centre, EffectKind effect, int inte
     if (image.depth() != 32 || radius < 0 || steps < 1)
         return {};
     const Step step = stepOf(effect, intensity);
-    const int side = 2 * radius + 1;
-    std::vector<bool> visited(size_t(side) * size_t(side), false);
-    const QRect bounds = image.rect();
+    // Ring i reaches the offsets with j^2 + k^2 <= r_i^2; an offset takes the change of
+    // the innermost ring that reaches it, so one pass over the square does what the
+    // rings one after another would. ringAt[d] is that ring for j^2 + k^2 = d (steps:
+    // none reaches it, or only the outermost, which changes nothing).
+    const int reach = radius * radius;
+    std::vector<int> ringAt(size_t(reach) + 1, steps);
+    int covered = -1;
     for (int i = 1; i <= steps; ++i) {
         const int r = roundHalfEven(double(i) * radius / steps);
-        const int factor = steps - i;
-        for (int k = -r; k <= r; ++k) {
-            const int y = centre.y() + k;
-            const bool rowInside = y >= 0 && y < bounds.height();
-            QRgb *row = rowInside ? reinterpret_cast<QRgb *>(image.scanLine(y)) : nullptr;
-            for (int j = -r; j <= r; ++j) {
-                if (j * j + k * k > r * r)
-                    continue;
-                std::vector<bool>::reference mark = visited[size_t(k + radius) * size_t(side) + size_t(j + radius)];
-                if (mark)
-                    continue;
-                mark = true;
-                const int x = centre.x() + j;
-                if (!row || x < 0 || x >= bounds.width())
-                    continue;
-                const QRgb pixel = row[x];
-                row[x] = qRgba(clampByte(qRed(pixel) + factor * step.red), clampByte(qGreen(pixel) + factor * step.green),
-                               clampByte(qBlue(pixel) + factor * step.blue), qAlpha(pixel));
-            }
+        for (int d = covered + 1; d <= std::min(r * r, reach); ++d)
+            ringAt[size_t(d)] = i;
+        covered = std::max(covered, std::min(r * r, reach));
+    }
+    const QRect bounds = image.rect();
+    const QRect square = QRect(centre.x() - radius, centre.y() - radius, 2 * radius + 1, 2 * radius + 1) & bounds;
+    for (int y = square.top(); y <= square.bottom(); ++y) {
+        const int k = y - centre.y();
+        QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = square.left(); x <= square.right(); ++x) {
+            const int j = x - centre.x();
+            const int distance = j * j + k * k;
+            if (distance > reach)
+                continue;
+            const int factor = steps - ringAt[size_t(distance)];
+            if (factor == 0)
+                continue;
+            const QRgb pixel = row[x];
+            row[x] = qRgba(clampByte(qRed(pixel) + factor * step.red), clampByte(qGreen(pixel) + factor * step.green),
+                           clampByte(qBlue(pixel) + factor * step.blue), qAlpha(pixel));
         }
     }
-    return QRect(centre.x() - radius, centre.y() - radius, side, side) & bounds;
+    return square;
 }

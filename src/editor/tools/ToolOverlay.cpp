@@ -92,16 +92,18 @@ void ToolOverlay::clearBand()
 
 void ToolOverlay::setSelection(const std::vector<QPointF> &points, bool freehand)
 {
-    QRect changed;
     if (freehand && m_freehand && points.size() == m_selection.size() + 1 && m_selection.size() >= 2) {
-        // A free-hand outline only grows: its new segment is all that changes.
-        changed = lineArea(QLineF(m_selection.back(), points.back()));
-    } else {
-        changed = selectionArea();
+        // A free-hand outline only grows: its new segment is all that changes, and the
+        // points before it are the ones held already.
+        const QRect segment = lineArea(QLineF(m_selection.back(), points.back()));
+        m_selection.push_back(points.back());
+        m_document.overlayChanged(segment);
+        return;
     }
+    const QRect before = selectionArea();
     m_selection = points;
     m_freehand = freehand;
-    m_document.overlayChanged(changed | selectionArea());
+    m_document.overlayChanged(before | selectionArea());
 }
 
 void ToolOverlay::clearSelection()
