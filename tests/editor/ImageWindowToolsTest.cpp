@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -62,6 +65,22 @@ TEST_F(ImageWindowTools, ARightReleaseWithSelectAsksForTheContextMenuAtTheScreen
     ASSERT_EQ(menus.size(), 1);
     EXPECT_EQ(menus[0][0].toPoint(), image->canvas().mapToGlobal(QPoint(10, 12)));
     EXPECT_EQ(editMenus.size(), 1);
+}
+
+TEST_F(ImageWindowTools, ASelectionDraggedNearTheRightEdgeScrollsOneStep)
+{
+    image->newPicture(QSize(2000, 1500), Qt::white);
+    tool = ToolId::Select;
+    QWidget &canvas = image->canvas();
+    ASSERT_FALSE(image->horizontalBar().isHidden());
+    ASSERT_EQ(image->horizontalBar().value(), 0);
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(100, 100));
+    const QPointF near(canvas.width() - 10, 100);
+    QMouseEvent drag(QEvent::MouseMove, near, canvas.mapToGlobal(near), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&canvas, &drag);
+    EXPECT_EQ(image->horizontalBar().value(), 1);
+    EXPECT_EQ(image->verticalBar().value(), 0);
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, near.toPoint());
 }
 
 } // namespace
