@@ -352,6 +352,23 @@ TEST_F(RubberBand, ShapePreviewsComeAndGoAndTheFinalShapeIsRightAndBottomExclusi
     EXPECT_EQ(painted(), before);
 }
 
+TEST_F(RubberBand, ACirclesBottomOnReleaseRoundsTheUnflooredWidth)
+{
+    tool = ToolId::Shapes;
+    settings.shapeKind = ShapeKind::Circle;
+    view.factor = 2.0;
+    press(L, 20, 20);   // (10, 10)
+    move(L, 43, 30);
+    release(L, 43, 30); // x 21.5: right 21 (floored), bottom 10 + 22 - 10 = 22 (rounded)
+    int lowest = -1, rightmost = -1;
+    for (const auto &[x, y] : painted()) {
+        lowest = std::max(lowest, y);
+        rightmost = std::max(rightmost, x);
+    }
+    EXPECT_EQ(rightmost, 20);
+    EXPECT_EQ(lowest, 21);
+}
+
 TEST_F(RubberBand, APolyLineContinuedAfterUndoAndRedoKeepsTheEarlierSegment)
 {
     tool = ToolId::PolyLine;
