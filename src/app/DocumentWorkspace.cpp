@@ -18,8 +18,10 @@
 #include <QMimeData>
 
 DocumentWorkspace::DocumentWorkspace(QMdiArea &area, const AppPaths &paths, SettingsStore &settings, Prompts &prompts,
+                                     ToolSettings &toolSettings, ColourBox &colourBox, std::function<int()> currentTool,
                                      QObject *parent)
-    : QObject(parent), m_area(area), m_paths(paths), m_settings(settings), m_prompts(prompts)
+    : QObject(parent), m_area(area), m_paths(paths), m_settings(settings), m_prompts(prompts),
+      m_toolSettings(toolSettings), m_colourBox(colourBox), m_currentTool(std::move(currentTool))
 {
     connect(&m_area, &QMdiArea::subWindowActivated, this, &DocumentWorkspace::onSubWindowActivated);
     // Picture files dropped on the empty area open as documents.
@@ -48,7 +50,7 @@ frmImage *DocumentWorkspace::activeDocument() const
 
 frmImage *DocumentWorkspace::createWindow()
 {
-    return new frmImage({m_prompts, m_settings, m_paths.workFolder()});
+    return new frmImage({m_prompts, m_settings, m_paths.workFolder(), &m_toolSettings, &m_colourBox, m_currentTool});
 }
 
 void DocumentWorkspace::buildActions()

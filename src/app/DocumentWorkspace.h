@@ -11,6 +11,7 @@
 #include <optional>
 
 class AppPaths;
+class ColourBox;
 class QAction;
 class Prompts;
 class QMdiArea;
@@ -18,6 +19,7 @@ class QMdiSubWindow;
 class QWidget;
 class SettingsStore;
 class frmImage;
+struct ToolSettings;
 
 // The image documents of the main window: creates their windows in the MDI area (New,
 // Open, files from the command line or dropped on the area), numbers new ones from
@@ -36,7 +38,9 @@ public:
     // nothing when cancelled.
     using NewImageDialog = std::function<std::optional<NewImageChoice>(QSize)>;
 
+    // The windows' tools read toolSettings, colourBox and currentTool (`CurrentTool`).
     DocumentWorkspace(QMdiArea &area, const AppPaths &paths, SettingsStore &settings, Prompts &prompts,
+                      ToolSettings &toolSettings, ColourBox &colourBox, std::function<int()> currentTool,
                       QObject *parent = nullptr);
 
     // ImageCount: the image windows open now.
@@ -110,6 +114,9 @@ private:
     const AppPaths &m_paths;
     SettingsStore &m_settings;
     Prompts &m_prompts;
+    ToolSettings &m_toolSettings;
+    ColourBox &m_colourBox;
+    std::function<int()> m_currentTool;
     int m_count = 0;
     QPointer<frmImage> m_lastActive;
     NewImageDialog m_newImageDialog;

@@ -11,6 +11,7 @@
 #include "editor/palettes/frmColorBox.h"
 #include "editor/palettes/frmTools.h"
 #include "editor/widgets/frmFiltBrow.h"
+#include "editor/tools/CanvasInput.h"
 #include "editor/widgets/frmImage.h"
 #include "editor/widgets/frmResize.h"
 #include "app/frame/CommandRegistry.h"
@@ -98,7 +99,8 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
     m_mdi->setObjectName(QStringLiteral("MDIArea"));
     m_mdi->setMinimumSize(64, 64);
     setCentralWidget(m_mdi);
-    m_documents = new DocumentWorkspace(*m_mdi, m_context.paths, m_context.settings, m_context.prompts, this);
+    m_documents = new DocumentWorkspace(*m_mdi, m_context.paths, m_context.settings, m_context.prompts, m_toolSettings,
+                                        m_colourBox, [this] { return m_tools->CurrentTool(); }, this);
     m_commands = new CommandRegistry(this);
     m_tools = new ToolSelection(this);
     buildMenus();
@@ -109,6 +111,7 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
     connectDocuments();
     connectEditCommands();
     connectImageDialogs();
+    connectTools();
     m_paletteVisibility = new PaletteVisibility(*this, [this] {
         if (QMdiSubWindow *child = m_mdi->currentSubWindow())
             child->widget() ? child->widget()->setFocus() : child->setFocus();
@@ -238,6 +241,17 @@ void frmMain::connectCommands()
                            },
                        .showToolSettings = [this] { m_viewToolSettings->setChecked(true); },
                        .toolSettingsChecked = [this] { return m_viewToolSettings->isChecked(); }});
+}
+
+void frmMain::connectTools()
+{
+    // Text waits for its dialog; every other tool acts on the canvas.
+    for (int tool = ToolId::Select; tool <= ToolId::Zoom; ++tool)
+        m_toolbars->enableTool(tool);
+    m_tools->hooks().startPolyline = [this] {
+        if (frmImage *active = m_documents->activeDocument())
+            active->canvasInput().startPolyline();
+    };
 }
 
 void frmMain::connectDocuments()
@@ -386,9 +400,8 @@ void frmMain::connectEditCommands()
 
 void frmMain::buildPalettes()
 {
-    m_colourBox = new ColourBox(this);
     m_toolSettingsPalette = new frmTools(m_toolSettings, this);
-    m_colorBoxPalette = new frmColorBox(*m_colourBox, m_context.prompts, this);
+    m_colorBoxPalette = new frmColorBox(m_colourBox, m_context.prompts, this);
 
     // A page the user brings to the front picks its tool, as if its button were pressed;
     // not while the tool bar itself is choosing the page for a tool.

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/AppContext.h"
+#include "editor/ColourBox.h"
 #include "editor/tools/ToolSettings.h"
 #include "faces/FaceSlots.h"
 #include "faces/TemplatePictures.h"
@@ -91,11 +92,11 @@ public:
     StatusPanels &statusPanels() { return *m_statusPanels; }
     FaceDragScroll &faceDragScroll() { return *m_faceDragScroll; }
     PaletteVisibility &paletteVisibility() { return *m_paletteVisibility; }
-
     // The palettes' values, shared by every image window: the tool settings record and
-    // the colour box's three colours. The palette windows show and change them.
+    // the colour box's three colours. The palette windows show and change them; the
+    // tools read them when they act.
     ToolSettings &toolSettings() { return m_toolSettings; }
-    ColourBox &colourBox() { return *m_colourBox; }
+    ColourBox &colourBox() { return m_colourBox; }
     frmTools &toolSettingsPalette() { return *m_toolSettingsPalette; }
     frmColorBox &colorBoxPalette() { return *m_colorBoxPalette; }
 
@@ -111,6 +112,7 @@ private:
     void buildPalettes();
     // "Filter Browser..." and "Resize Image" on the active document.
     void connectImageDialogs();
+    void connectTools();
     void addStandardShortcuts();
     void installWindowIcon();
     void buildToolbarStrip();
@@ -129,6 +131,8 @@ private:
     void assignTemplateFaces(const AssignedFaces &assigned);
 
     AppContext m_context;
+    ToolSettings m_toolSettings;
+    ColourBox m_colourBox;
     std::unique_ptr<CoverScene> m_scene;
     std::unique_ptr<FaceSlots> m_slots;
     std::unique_ptr<FaceHistory> m_history;
@@ -160,8 +164,6 @@ private:
     QAction *m_viewColorBox = nullptr;
     QAction *m_viewToolSettings = nullptr;
     QAction *m_viewFaceEditor = nullptr;
-    ToolSettings m_toolSettings;
-    ColourBox *m_colourBox = nullptr;
     frmTools *m_toolSettingsPalette = nullptr;
     frmColorBox *m_colorBoxPalette = nullptr;
     // Face history steps by keyboard, while the face panel or the 3D view has the focus.

@@ -6,6 +6,7 @@ int runGlInfo(const QStringList &arguments, QTextStream &out, QTextStream &err);
 int runRender(const QStringList &arguments, QTextStream &out, QTextStream &err);
 int runTemplateCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
 int runFlatten(const QStringList &arguments, QTextStream &out, QTextStream &err);
+int runPaint(const QStringList &arguments, QTextStream &out, QTextStream &err);
 int runModels(const QStringList &arguments, QTextStream &out, QTextStream &err);
 int runSettings(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
@@ -19,6 +20,7 @@ const QList<CliCommand> &cliCommands()
         {"render", "render --model ID|CAPTION [--face N=FILE]... [--library LIB --template NAME] [--set KEY=VALUE]... [--smooth S] [--size PX] [--transparent] [--aa off|2|4] [--quality Q] [--repeat N] OUT", runRender},
         {"template", "template list LIB | save LIB NAME [--face N=FILE]... [--yes] | extract LIB INDEX DIR [--force] | delete LIB NAME...", runTemplateCommand},
         {"flatten", "flatten BACKGROUND OUT [--frames] [--layer FILE | --text TEXT [text options]] [--at X,Y] [--box W,H] [--turn cw|ccw|h|v]... [--clip X,Y,...]...", runFlatten},
+        {"paint", "paint (--in FILE | --size WxH) [--factor F] [--set KEY=VALUE]... [--repeat N] STEP... OUT", runPaint},
         {"models", "models       list the cover models with their faces and recommended sizes", runModels},
         {"settings", "settings [--model ID|CAPTION]   list render's --set keys with ranges and defaults", runSettings},
     };

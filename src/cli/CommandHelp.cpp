@@ -56,6 +56,16 @@ QString commandHelp(const QString &name)
                         "one of the preset text shapes \"Arch upper\", \"Arch lower\" or \"Flag\" (any\n"
                         "case; quote names with a space). --frames paints the layers as on screen,\n"
                         "with their frames and the front layer selected.\n")},
+        {QStringLiteral("paint"),
+         QStringLiteral("Runs mouse steps on a document with the image window's drawing tools and\n"
+                        "writes the flattened picture to OUT. --size gives a white document. Steps:\n"
+                        "tool=N (12 Pointer .. 23 Zoom; 24 Text is refused) and press=X,Y, move=X,Y,\n"
+                        "release=X,Y in canvas pixels, with ,left (the default), ,right, ,middle or,\n"
+                        "for a move, ,none. --set KEY=VALUE: Slider1..Slider6 (any whole number),\n"
+                        "PenTip, ShapeKind and Effect by name or number, Filled and CutAndDrag\n"
+                        "true|false, Foreground and Background #RRGGBB. Prints each layer as order,\n"
+                        "x, y, width, height and its clip points, tab-separated, then the colour\n"
+                        "box's three colours. --repeat N runs it N times and prints median_ms=.\n")},
         {QStringLiteral("models"),
          QStringLiteral("Lists the nine cover models: id, caption and, for each face, its number,\n"
                         "caption, recommended picture size and where it goes on the model.\n")},

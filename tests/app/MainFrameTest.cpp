@@ -109,13 +109,12 @@ TEST_F(MainFrameTest, ToolbarsHaveTheirButtonsInOrderWithPicturesAndThePointerPr
     EXPECT_EQ(window->tools().CurrentTool(), 12);
     EXPECT_TRUE(bars.button(QStringLiteral("Pointer"))->isChecked());
     EXPECT_TRUE(bars.button(QStringLiteral("Pointer"))->isEnabled());
-    // The drawing tools are not there yet.
-    for (int position = 10; position <= 21; ++position)
-        EXPECT_FALSE(bars.toolButton(position)->isEnabled()) << position;
+    // The drawing tools can be pressed; Text waits for its dialog.
+    for (int position = 10; position <= 20; ++position)
+        EXPECT_TRUE(bars.toolButton(position)->isEnabled()) << position;
+    EXPECT_FALSE(bars.toolButton(21)->isEnabled());
 
-    // Once they are, their buttons are one group.
-    bars.enableTool(15);
-    bars.enableTool(20);
+    // Their buttons are one group.
     bars.toolButton(12)->trigger();
     EXPECT_EQ(window->tools().CurrentTool(), 15);
     EXPECT_FALSE(bars.button(QStringLiteral("Pointer"))->isChecked());
@@ -183,10 +182,10 @@ TEST_F(MainFrameTest, NoEnabledItemLacksAHandlerWhateverTheRulesSay)
                              "mnuEditSelectNone", "mnuFlipV", "mnuFlipH", "mnuRotate90", "mnuRotate270", "Cut", "Copy",
                              "Paste", "PasteFromFile", "mnuContextCut", "mnuContextBringToBack", "mnuContextSelectNone",
                              "mnuColorBox", "mnuToolSettings", "mnuDocColorBox", "mnuDocToolSettings", "mnuFilterBrowser",
-                             "mnuResize"})
+                             "mnuResize", "Pen", "Zoom"})
         EXPECT_TRUE(enabled.contains(QString::fromLatin1(name))) << name;
-    // Waiting for the tools.
-    for (const char *name : {"Text", "Zoom"})
+    // Waiting for the text dialog.
+    for (const char *name : {"Text"})
         EXPECT_FALSE(enabled.contains(QString::fromLatin1(name))) << name;
 }
 

@@ -33,6 +33,8 @@ public:
 
     explicit ToolSelection(QObject *parent = nullptr);
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    // For the parts that fill in one hook after the others were set.
+    Hooks &hooks() { return m_hooks; }
 
     int CurrentTool() const { return m_tool; }
     // Position (9..21) of the tool button shown pressed; it may differ from CurrentTool

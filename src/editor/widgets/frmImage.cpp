@@ -5,7 +5,11 @@
 #include "base/Settings.h"
 #include "editor/ImageDocument.h"
 #include "editor/ImageDocumentSaving.h"
+#include "editor/ColourBox.h"
+#include "editor/Layer.h"
+#include "editor/tools/CanvasInput.h"
 #include "editor/widgets/RulerStrip.h"
+#include "editor/widgets/ToolCursors.h"
 #include "editor/widgets/frmImgprops.h"
 
 #include <QApplication>
@@ -29,18 +33,10 @@ constexpr int kFitArea = 500;
 // Canvas pixels a wheel line scrolls.
 constexpr int kWheelLinePixels = 20;
 
-int buttonCode(Qt::MouseButton button)
+int buttonCode(Qt::MouseButtons button)
 {
-    switch (button) {
-    case Qt::LeftButton:
-        return LeftButton;
-    case Qt::RightButton:
-        return RightButton;
-    case Qt::MiddleButton:
-        return MiddleButton;
-    default:
-        return 0;
-    }
+    return (button & Qt::LeftButton ? LeftButton : 0) | (button & Qt::RightButton ? RightButton : 0) |
+           (button & Qt::MiddleButton ? MiddleButton : 0);
 }
 
 } // namespace
@@ -77,17 +73,62 @@ protected:
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(target, picture, source);
     }
-    void mousePressEvent(QMouseEvent *event) override { m_owner.canvasPressed(event->button(), event->position()); }
-    void mouseMoveEvent(QMouseEvent *event) override { m_owner.canvasMoved(event->buttons(), event->position()); }
-    void mouseReleaseEvent(QMouseEvent *event) override { m_owner.canvasReleased(event->button(), event->position()); }
+    void mousePressEvent(QMouseEvent *event) override { m_owner.m_input->press(buttonCode(event->button()), event->position()); }
+    // The second click of a double click is a press as well.
+    void mouseDoubleClickEvent(QMouseEvent *event) override { mousePressEvent(event); }
+    void mouseMoveEvent(QMouseEvent *event) override { m_owner.m_input->move(buttonCode(event->buttons()), event->position()); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        m_owner.m_input->release(buttonCode(event->button()), event->position());
+    }
     void wheelEvent(QWheelEvent *event) override { m_owner.canvasWheel(*event); }
 
 private:
     frmImage &m_owner;
 };
 
+// What the tools ask of this window: the canvas's pointer, the rulers' marks, the
+// scroll bars and the menus, which the window's owner connects.
+class ImageToolUi : public ToolUi {
+public:
+    explicit ImageToolUi(frmImage &owner) : m_owner(owner) {}
+
+    void setCursor(const QString &name) override { canvas().setCursor(toolCursor(name)); }
+    void setCursor(Qt::CursorShape shape) override { canvas().setCursor(shape); }
+    void showContextMenu(QPoint canvasPos) override { emit m_owner.contextMenuRequested(canvas().mapToGlobal(canvasPos)); }
+    void setBusy(bool busy) override
+    {
+        if (busy) {
+            m_saved = canvas().cursor();
+            canvas().setCursor(Qt::WaitCursor);
+        } else {
+            canvas().setCursor(m_saved);
+        }
+    }
+    void updateEditMenus() override { emit m_owner.updateEditMenusRequested(); }
+    void setRulerMarks(QPoint canvasPos) override
+    {
+        m_owner.m_topRuler->setMark(RulerStrip::kLeftWidth + canvasPos.x());
+        m_owner.m_leftRuler->setMark(canvasPos.y());
+    }
+    void scrollBy(int dx, int dy) override
+    {
+        // Hidden bars have an empty range, so they stay at 0.
+        m_owner.m_hs->setValue(m_owner.m_hs->value() + dx * m_owner.m_hs->singleStep());
+        m_owner.m_vs->setValue(m_owner.m_vs->value() + dy * m_owner.m_vs->singleStep());
+    }
+
+private:
+    QWidget &canvas() { return m_owner.canvas(); }
+
+    frmImage &m_owner;
+    QCursor m_saved;
+};
+
 frmImage::frmImage(Services services, QWidget *parent)
     : QWidget(parent), m_services(std::move(services)),
+      m_ownToolSettings(m_services.toolSettings ? nullptr : std::make_unique<ToolSettings>()),
+      m_ownColourBox(m_services.colourBox ? nullptr : std::make_unique<ColourBox>()),
       m_document(std::make_unique<ImageDocument>(m_services.workFolder, m_services.prompts)),
       m_saver(std::make_unique<DocumentSaver>(m_services.prompts, m_services.settings))
 {
@@ -125,6 +166,13 @@ frmImage::frmImage(Services services, QWidget *parent)
     connect(document, &ImageDocument::changed, this, [this](const QRect &rect) { m_canvas->update(toCanvas(rect)); });
     connect(document, &ImageDocument::sizeChanged, this, &frmImage::onDocumentResized);
     connect(document, &ImageDocument::stateChanged, this, &frmImage::showCaption);
+
+    m_toolUi = std::make_unique<ImageToolUi>(*this);
+    m_input = std::make_unique<CanvasInput>(ToolContext{
+        *m_document, m_services.toolSettings ? *m_services.toolSettings : *m_ownToolSettings,
+        m_services.colourBox ? *m_services.colourBox : *m_ownColourBox, *m_toolUi,
+        [this] { return ToolView{m_factor, QPoint(m_hs->value(), m_vs->value()), m_canvas->size()}; },
+        [this](bool in, int x, int y) { ZoomImage(in, x, y); }, m_services.currentTool});
     resize(fittedContentSize());
 }
 
@@ -345,55 +393,6 @@ QRect frmImage::toCanvas(const QRect &imageRect) const
     return QRectF(imageRect.x() * f - m_hs->value(), imageRect.y() * f - m_vs->value(), imageRect.width() * f,
                   imageRect.height() * f)
         .toAlignedRect();
-}
-
-void frmImage::canvasPressed(Qt::MouseButton button, QPointF at)
-{
-    if (m_dragLayer)
-        return;
-    const float x = float((at.x() + m_hs->value()) / m_factor);
-    const float y = float((at.y() + m_vs->value()) / m_factor);
-    LayersSystem &layers = m_document->layers();
-    // The handles move from the layer selected before to the one pressed now.
-    QRect handles;
-    if (const auto &selected = layers.selLayer())
-        handles = ImageDocument::layerArea(*selected);
-    m_dragLayer = layers.pressAt(buttonCode(button), x, y);
-    if (m_dragLayer) {
-        m_dragButton = buttonCode(button);
-        handles |= ImageDocument::layerArea(*m_dragLayer);
-    }
-    if (!handles.isEmpty())
-        m_document->overlayChanged(handles);
-    // Presses that reach no layer belong to the drawing tools, which are not here yet.
-}
-
-void frmImage::canvasMoved(Qt::MouseButtons, QPointF at)
-{
-    if (!m_dragLayer) {
-        m_topRuler->setMark(RulerStrip::kLeftWidth + int(at.x()));
-        m_leftRuler->setMark(int(at.y()));
-        return;
-    }
-    const QRect before = ImageDocument::layerArea(*m_dragLayer);
-    m_dragLayer->MouseMove(m_dragButton, float((at.x() + m_hs->value()) / m_factor),
-                           float((at.y() + m_vs->value()) / m_factor));
-    const QRect after = ImageDocument::layerArea(*m_dragLayer);
-    if (before != after)
-        m_document->layersChanged(before | after);
-}
-
-void frmImage::canvasReleased(Qt::MouseButton button, QPointF at)
-{
-    if (!m_dragLayer || buttonCode(button) != m_dragButton)
-        return;
-    const std::shared_ptr<Layer> layer = std::move(m_dragLayer);
-    m_dragLayer.reset();
-    const QRect before = ImageDocument::layerArea(*layer);
-    layer->MouseUp(m_dragButton, float((at.x() + m_hs->value()) / m_factor), float((at.y() + m_vs->value()) / m_factor));
-    const QRect after = ImageDocument::layerArea(*layer);
-    if (before != after)
-        m_document->layersChanged(before | after);
 }
 
 bool frmImage::Save()

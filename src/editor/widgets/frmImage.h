@@ -2,21 +2,26 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
+class CanvasInput;
+class ColourBox;
 class DocumentSaver;
 class ImageDocument;
-class Layer;
 class Prompts;
 class QScrollBar;
 class QWheelEvent;
 class RulerStrip;
 class SettingsStore;
 class ImageCanvas;
+class ImageToolUi;
+struct ToolSettings;
 
 // An image document window: the document shown at a zoom factor with scroll bars and
-// optional rulers, inside the main window's MDI area. It routes the mouse to the layers,
-// asks before closing unsaved work, and runs the document's save and history commands.
+// optional rulers, inside the main window's MDI area. It hands the canvas's mouse to its
+// CanvasInput (layers first, then the current drawing tool), asks before closing unsaved
+// work, and runs the document's save and history commands.
 //
 // Children: TopRuler and LeftRuler; PicFrame (the area beside the rulers) holding PicBG
 // with the canvas Image1, the scroll bars HS and VS and the corner box piccorner.
@@ -27,6 +32,12 @@ public:
         Prompts &prompts;
         SettingsStore &settings;
         QString workFolder; // history snapshots and the properties' measuring file
+        // The palettes' values the tools read, shared by every window; a window given
+        // none keeps its own (tests of the window alone).
+        ToolSettings *toolSettings = nullptr;
+        ColourBox *colourBox = nullptr;
+        // `CurrentTool` (12..24); the pointer when not given.
+        std::function<int()> currentTool = {};
     };
 
     static constexpr double kMinFactor = 0.125;
@@ -70,6 +81,8 @@ public:
     QWidget &canvas();
     QScrollBar &horizontalBar() { return *m_hs; }
     QScrollBar &verticalBar() { return *m_vs; }
+    // The mouse on the canvas and the tools' state for this window (`CurPoly` and so on).
+    CanvasInput &canvasInput() { return *m_input; }
 
 public slots:
     // "&Save", "Save &As...": true when the document was written.
@@ -82,7 +95,10 @@ public slots:
 
 signals:
     void zoomTextChanged(const QString &text);
-    void contextMenuRequested(QPoint globalPos);
+    // A right release asked for the document's context menu, at this screen position.
+    void contextMenuRequested(const QPoint &globalPos);
+    // A mouse release: the Edit and context menu states should follow the selection.
+    void updateEditMenusRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -90,20 +106,19 @@ protected:
 
 private:
     friend class ImageCanvas;
+    friend class ImageToolUi;
     void layOut();
     void placeRulers();
     void showCaption();
     void onDocumentResized();
     QRect toCanvas(const QRect &imageRect) const;
 
-    // Mouse on the canvas.
-    void canvasPressed(Qt::MouseButton button, QPointF at);
     // The wheel scrolls (Shift: sideways); with Ctrl it zooms about the mouse.
     void canvasWheel(const QWheelEvent &event);
-    void canvasMoved(Qt::MouseButtons buttons, QPointF at);
-    void canvasReleased(Qt::MouseButton button, QPointF at);
 
     Services m_services;
+    std::unique_ptr<ToolSettings> m_ownToolSettings;
+    std::unique_ptr<ColourBox> m_ownColourBox;
     std::unique_ptr<ImageDocument> m_document;
     std::unique_ptr<DocumentSaver> m_saver;
     double m_factor = 1.0;
@@ -119,6 +134,7 @@ private:
     QScrollBar *m_vs = nullptr;
     QWidget *m_corner = nullptr;
 
-    std::shared_ptr<Layer> m_dragLayer;
-    int m_dragButton = 0;
+    // After the document: the input's overlay leaves the document before it goes.
+    std::unique_ptr<ImageToolUi> m_toolUi;
+    std::unique_ptr<CanvasInput> m_input;
 };
