@@ -116,10 +116,7 @@ public:
 };
 
 // The bench document (3000 x 3000 with two layers) and a canvas input on it.
-struct ToolBench {
-    QTemporaryDir work;
-    FailingPrompts prompts;
-    ImageDocument document{work.path(), prompts};
+struct ToolBench : FilledBenchDocument {
     ToolSettings settings;
     ColourBox colours;
     NoUi ui;
@@ -129,7 +126,6 @@ struct ToolBench {
 
     ToolBench()
     {
-        fillBenchDocument(document);
         document.layers().clearSelection();
         document.display();
     }

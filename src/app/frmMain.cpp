@@ -155,6 +155,12 @@ frmMain::~frmMain()
     // The image windows go with the window area, after this object has stopped being a
     // main window: what they report on their way out must not reach it.
     disconnect(m_documents, nullptr, this, nullptr);
+    // Their drawing tools' overlays say goodbye with a change, which the edit menus would
+    // follow into a window area that is half gone.
+    for (frmImage *document : m_documents->documents()) {
+        disconnect(&document->document(), nullptr, this, nullptr);
+        disconnect(document, &frmImage::updateEditMenusRequested, nullptr, nullptr);
+    }
     // The palettes go with the children too, after the tool state they would report to.
     disconnect(m_toolSettingsPalette, nullptr, this, nullptr);
     // The panel works on the scene: it goes first, while the scene is still there (a
@@ -389,9 +395,15 @@ void frmMain::connectEditCommands()
         update();
     });
     connect(&documents, &DocumentWorkspace::documentCountChanged, this, [this, contextMenu, update] {
-        for (frmImage *document : m_documents->documents())
+        for (frmImage *document : m_documents->documents()) {
             connect(document, &frmImage::contextMenuRequested, contextMenu, &DocumentContextMenu::showAt,
                     Qt::UniqueConnection);
+            // Once per window (a lambda cannot be a unique connection).
+            if (!document->property("vantrelEditMenus").toBool()) {
+                document->setProperty("vantrelEditMenus", true);
+                connect(document, &frmImage::updateEditMenusRequested, contextMenu, update);
+            }
+        }
         // Not now: a window going is half destroyed and may still count as the active one.
         QMetaObject::invokeMethod(this, update, Qt::QueuedConnection);
     });
