@@ -97,6 +97,7 @@ private:
     void connectCommands();
     void connectDocuments();
     void connectEditCommands();
+    void connectTextDialog();
     void addStandardShortcuts();
     void installWindowIcon();
     void buildToolbarStrip();

@@ -33,6 +33,7 @@ public:
 
     explicit ToolSelection(QObject *parent = nullptr);
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    const Hooks &hooks() const { return m_hooks; }
 
     int CurrentTool() const { return m_tool; }
     // Position (9..21) of the tool button shown pressed; it may differ from CurrentTool
