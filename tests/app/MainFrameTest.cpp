@@ -109,9 +109,10 @@ TEST_F(MainFrameTest, ToolbarsHaveTheirButtonsInOrderWithPicturesAndThePointerPr
     EXPECT_EQ(window->tools().CurrentTool(), 12);
     EXPECT_TRUE(bars.button(QStringLiteral("Pointer"))->isChecked());
     EXPECT_TRUE(bars.button(QStringLiteral("Pointer"))->isEnabled());
-    // The drawing tools are not there yet.
-    for (int position = 10; position <= 21; ++position)
+    // The drawing tools are not there yet; Text (position 21) is.
+    for (int position = 10; position <= 20; ++position)
         EXPECT_FALSE(bars.toolButton(position)->isEnabled()) << position;
+    EXPECT_TRUE(bars.toolButton(21)->isEnabled());
 
     // Once they are, their buttons are one group.
     bars.enableTool(15);
@@ -181,10 +182,10 @@ TEST_F(MainFrameTest, NoEnabledItemLacksAHandlerWhateverTheRulesSay)
                              "mnuFileClose", "mnuEditUndo", "mnuRulers", "New", "Save", "Undo", "mnuEditCut",
                              "mnuEditCopy", "mnuEditPaste", "mnuEditPasteNew", "mnuEditPasteFile", "mnuEditMerge",
                              "mnuEditSelectNone", "mnuFlipV", "mnuFlipH", "mnuRotate90", "mnuRotate270", "Cut", "Copy",
-                             "Paste", "PasteFromFile", "mnuContextCut", "mnuContextBringToBack", "mnuContextSelectNone"})
+                             "Paste", "PasteFromFile", "mnuContextCut", "mnuContextBringToBack", "mnuContextSelectNone", "Text"})
         EXPECT_TRUE(enabled.contains(QString::fromLatin1(name))) << name;
     // Waiting for the filter browser, the tools and the palettes.
-    for (const char *name : {"mnuFilterBrowser", "mnuColorBox", "mnuDocToolSettings", "Text", "Zoom"})
+    for (const char *name : {"mnuFilterBrowser", "mnuColorBox", "mnuDocToolSettings", "Zoom"})
         EXPECT_FALSE(enabled.contains(QString::fromLatin1(name))) << name;
 }
 
