@@ -670,6 +670,8 @@ std::shared_ptr<FontLayer> frmText::run(ImageDocument &document, const TextSetti
 std::shared_ptr<FontLayer> frmText::insertText(ImageDocument &document, QPointF visibleTopLeft)
 {
     m_modifyLayer.reset();
+    m_previewBackground = 0xFFFFFFFF;
+    m_previewSwatch->setColour(m_previewBackground);
     // The font list and the check boxes stay as left.
     TextSettings settings = newTextSettings(m_settings);
     settings.fontFamily = m_fonts->currentText();
