@@ -182,7 +182,13 @@ frmText::frmText(Prompts &prompts, QWidget *parent) : QDialog(parent), m_prompts
     refreshPreview();
 }
 
-frmText::~frmText() = default;
+frmText::~frmText()
+{
+    // The controls' handlers use the slider rows and the preview layer: the controls go
+    // first, while those still exist.
+    m_previewTimer.stop();
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+}
 
 frmText::SliderRow &frmText::addSlider(const QString &name, IntSetting range, int *value)
 {
