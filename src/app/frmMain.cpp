@@ -6,6 +6,7 @@
 #include "app/FramePacer.h"
 #include "app/ModelSelection.h"
 #include "app/SubWindowPlacement.h"
+#include "app/TextDialogLink.h"
 #include "app/frmPreferences.h"
 #include "editor/ColourBox.h"
 #include "editor/palettes/frmColorBox.h"
@@ -112,6 +113,7 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
     connectEditCommands();
     connectImageDialogs();
     connectTools();
+    connectTextDialog();
     m_paletteVisibility = new PaletteVisibility(*this, [this] {
         if (QMdiSubWindow *child = m_mdi->currentSubWindow())
             child->widget() ? child->widget()->setFocus() : child->setFocus();
@@ -299,6 +301,15 @@ void frmMain::connectDocuments()
             m_documentMenus->rulers->setChecked(active->rulersShown());
     });
     connect(&documents, &DocumentWorkspace::zoomTextChanged, m_statusPanels, &StatusPanels::setZoomText);
+}
+
+void frmMain::connectTextDialog()
+{
+    auto *link = new TextDialogLink(*m_documents, m_context.prompts, *this);
+    ToolSelection::Hooks hooks = m_tools->hooks();
+    hooks.showTextDialog = [link] { link->insertText(); };
+    m_tools->setHooks(std::move(hooks));
+    m_toolbars->enableTool(ToolSelection::kText);
 }
 
 void frmMain::connectEditCommands()

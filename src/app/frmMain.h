@@ -113,6 +113,7 @@ private:
     // "Filter Browser..." and "Resize Image" on the active document.
     void connectImageDialogs();
     void connectTools();
+    void connectTextDialog();
     void addStandardShortcuts();
     void installWindowIcon();
     void buildToolbarStrip();

@@ -109,10 +109,9 @@ TEST_F(MainFrameTest, ToolbarsHaveTheirButtonsInOrderWithPicturesAndThePointerPr
     EXPECT_EQ(window->tools().CurrentTool(), 12);
     EXPECT_TRUE(bars.button(QStringLiteral("Pointer"))->isChecked());
     EXPECT_TRUE(bars.button(QStringLiteral("Pointer"))->isEnabled());
-    // The drawing tools can be pressed; Text waits for its dialog.
-    for (int position = 10; position <= 20; ++position)
+    // Every tool can be pressed, Text too.
+    for (int position = 10; position <= 21; ++position)
         EXPECT_TRUE(bars.toolButton(position)->isEnabled()) << position;
-    EXPECT_FALSE(bars.toolButton(21)->isEnabled());
 
     // Their buttons are one group.
     bars.toolButton(12)->trigger();
@@ -182,11 +181,8 @@ TEST_F(MainFrameTest, NoEnabledItemLacksAHandlerWhateverTheRulesSay)
                              "mnuEditSelectNone", "mnuFlipV", "mnuFlipH", "mnuRotate90", "mnuRotate270", "Cut", "Copy",
                              "Paste", "PasteFromFile", "mnuContextCut", "mnuContextBringToBack", "mnuContextSelectNone",
                              "mnuColorBox", "mnuToolSettings", "mnuDocColorBox", "mnuDocToolSettings", "mnuFilterBrowser",
-                             "mnuResize", "Pen", "Zoom"})
+                             "mnuResize", "Pen", "Zoom", "Text"})
         EXPECT_TRUE(enabled.contains(QString::fromLatin1(name))) << name;
-    // Waiting for the text dialog.
-    for (const char *name : {"Text"})
-        EXPECT_FALSE(enabled.contains(QString::fromLatin1(name))) << name;
 }
 
 TEST_F(MainFrameTest, TheDocumentMenusHaveTheirCaptionsAndKeys)
