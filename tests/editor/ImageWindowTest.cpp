@@ -7,6 +7,7 @@
 #include "editor/widgets/frmImage.h"
 #include "editor/widgets/frmNew.h"
 #include "imaging/ImageFiles.h"
+#include "support/MouseSteps.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestPictures.h"
 
@@ -204,7 +205,7 @@ TEST_F(ImageWindowFixture, BackgroundEditIsRepaintedAndRulersFollowTheMouse)
     const QImage shown = image->canvas().grab().toImage();
     EXPECT_EQ(QColor(shown.pixel(20, 30)), QColor(Qt::red));
 
-    QTest::mouseMove(&image->canvas(), QPoint(40, 70));
+    moveMouse(image->canvas(), QPoint(40, 70));
     EXPECT_EQ(image->findChild<RulerStrip *>(QStringLiteral("TopRuler"))->mark(), RulerStrip::kLeftWidth + 40);
     EXPECT_EQ(image->findChild<RulerStrip *>(QStringLiteral("LeftRuler"))->mark(), 70);
 }
@@ -278,7 +279,7 @@ TEST_F(ImageWindowFixture, DraggingALayerMovesItAndMarksTheDocumentChanged)
     QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(80, 80)); // image (40, 40)
     EXPECT_EQ(document.layers().selLayer(), layer);
     EXPECT_TRUE(document.AlreadySaved()) << "selecting alone changes nothing";
-    QTest::mouseMove(&canvas, QPoint(100, 120));
+    moveMouse(canvas, QPoint(100, 120), Qt::LeftButton);
     QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(100, 120));
     float x = 0;
     float y = 0;
@@ -289,7 +290,7 @@ TEST_F(ImageWindowFixture, DraggingALayerMovesItAndMarksTheDocumentChanged)
     EXPECT_TRUE(document.FaceChanged());
 
     // After the release, moves go nowhere.
-    QTest::mouseMove(&canvas, QPoint(150, 150));
+    moveMouse(canvas, QPoint(150, 150));
     layer->getPosition(x, y);
     EXPECT_FLOAT_EQ(x, 30);
 }

@@ -5,6 +5,7 @@
 #include "editor/tools/CanvasInput.h"
 #include "editor/tools/ToolSettings.h"
 #include "editor/widgets/frmImage.h"
+#include "support/MouseSteps.h"
 #include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST_F(ImageWindowTools, APenClickOnTheCanvasPaintsThePixelAndRecordsAStep)
 {
     colours.setColour(ColourBox::Foreground, Qt::red);
     const int steps = image->document().historyCount();
-    QTest::mouseMove(&image->canvas(), QPoint(30, 40));
+    moveMouse(image->canvas(), QPoint(30, 40));
     EXPECT_EQ(image->canvas().cursor().shape(), Qt::BitmapCursor) << "the Pen cursor";
     QTest::mouseClick(&image->canvas(), Qt::LeftButton, {}, QPoint(30, 40));
     EXPECT_EQ(image->document().PicMerge().pixel(30, 40), qRgb(255, 0, 0));

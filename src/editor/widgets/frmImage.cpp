@@ -176,7 +176,13 @@ frmImage::frmImage(Services services, QWidget *parent)
     resize(fittedContentSize());
 }
 
-frmImage::~frmImage() = default;
+frmImage::~frmImage()
+{
+    // The document goes with its window: the last changes its tools make on their way
+    // out (an overlay taken away) concern nobody, and whoever listens may be going too.
+    m_document->blockSignals(true);
+    m_input.reset();
+}
 
 void frmImage::newPicture(QSize size, const QColor &colour)
 {
