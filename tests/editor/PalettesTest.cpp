@@ -6,6 +6,7 @@
 #include "editor/palettes/frmColorBox.h"
 #include "editor/palettes/frmTools.h"
 #include "editor/tools/ToolSettings.h"
+#include "support/MouseSteps.h"
 #include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -229,7 +230,7 @@ TEST_F(ColourBoxPalette, TheChartSetsCurrentOnMovesAndForegroundOrBackgroundOnPr
     const QPoint dark(40, 50), light(80, 10);
     const QColor darkColour(chart.pixel(dark)), lightColour(chart.pixel(light));
     ASSERT_NE(darkColour, lightColour);
-    QTest::mouseMove(&picker, dark);
+    moveMouse(picker, dark);
     ASSERT_TRUE(QTest::qWaitFor([&] { return colours.colour(ColourBox::Current) == darkColour; }));
     expectShown(2, darkColour);
     EXPECT_EQ(colours.colour(ColourBox::Foreground), QColor(Qt::black));
