@@ -104,22 +104,11 @@ void BM_EffectDab(benchmark::State &state)
 }
 BENCHMARK(BM_EffectDab)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class NoUi : public ToolUi {
-public:
-    void setCursor(const QString &) override {}
-    void setCursor(Qt::CursorShape) override {}
-    void showContextMenu(QPoint) override {}
-    void setBusy(bool) override {}
-    void updateEditMenus() override {}
-    void setRulerMarks(QPoint) override {}
-    void scrollBy(int, int) override {}
-};
-
 // The bench document (3000 x 3000 with two layers) and a canvas input on it.
 struct ToolBench : FilledBenchDocument {
     ToolSettings settings;
     ColourBox colours;
-    NoUi ui;
+    NoToolUi ui;
     int tool = ToolId::Pen;
     CanvasInput input{ToolContext{document, settings, colours, ui, [] { return ToolView{1.0, {0, 0}, {1200, 800}}; },
                                   [](bool, int, int) {}, [this] { return tool; }}};

@@ -205,7 +205,7 @@ void DocumentWorkspace::New()
         newImage(choice->size, choice->colour);
 }
 
-void DocumentWorkspace::Open()
+std::optional<QString> DocumentWorkspace::choosePictureFile()
 {
     FileDialogRequest request;
     request.title = QStringLiteral("Open");
@@ -214,9 +214,15 @@ void DocumentWorkspace::Open()
     request.folder = dialogFolder(m_settings, DialogKind::OpenImage);
     const FileDialogResult chosen = m_prompts.openFile(request);
     if (!chosen.accepted || chosen.path.isEmpty())
-        return;
+        return std::nullopt;
     rememberDialogFolder(m_settings, DialogKind::OpenImage, chosen.path);
-    openFile(chosen.path);
+    return chosen.path;
+}
+
+void DocumentWorkspace::Open()
+{
+    if (const std::optional<QString> path = choosePictureFile())
+        openFile(*path);
 }
 
 void DocumentWorkspace::Save()

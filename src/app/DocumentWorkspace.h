@@ -56,6 +56,9 @@ public:
     frmImage *openFile(const QString &path);
     // Each file as openFile does, in order (the command line, a drop).
     void openFiles(const QStringList &paths);
+    // The "Open" dialog with the picture filter, starting in the folder it was left in;
+    // nothing when cancelled. Open and Paste from file share it.
+    std::optional<QString> choosePictureFile();
 
     // For the face commands.
     ImageDocument *activeImage() override;

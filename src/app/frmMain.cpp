@@ -32,7 +32,6 @@
 #include "app/WindowPlacement.h"
 #include "base/AppPaths.h"
 #include "base/BusyPointer.h"
-#include "base/DialogFolders.h"
 #include "base/FileHelpers.h"
 #include "base/Logging.h"
 #include "base/Prompts.h"
@@ -318,7 +317,6 @@ void frmMain::connectEditCommands()
     DocumentMenus &menus = *m_documentMenus;
     DocumentWorkspace &documents = *m_documents;
     Prompts &prompts = m_context.prompts;
-    SettingsStore &settings = m_context.settings;
     // The copied layer belongs to the program, not to a window: it outlives the window it
     // came from.
     auto *clipboard = new LayerClipboard(this);
@@ -372,17 +370,9 @@ void frmMain::connectEditCommands()
     commands.handle(contextMenu->stepBack, onActive([](EditCommands &edit) { edit.StepBack(); }));
     commands.handle(contextMenu->stepFront, onActive([](EditCommands &edit) { edit.StepFront(); }));
     commands.handle(contextMenu->bringToFront, onActive([](EditCommands &edit) { edit.BringToFront(); }));
-    commands.handle(menus.pasteFromFile, onActive([&prompts, &settings](EditCommands &edit) {
-        FileDialogRequest request;
-        request.title = QStringLiteral("Open");
-        request.filter = OpenPictureFilter;
-        request.filterIndex = 1;
-        request.folder = dialogFolder(settings, DialogKind::OpenImage);
-        const FileDialogResult chosen = prompts.openFile(request);
-        if (!chosen.accepted || chosen.path.isEmpty())
-            return;
-        rememberDialogFolder(settings, DialogKind::OpenImage, chosen.path);
-        edit.PasteFromFile(chosen.path);
+    commands.handle(menus.pasteFromFile, onActive([&documents](EditCommands &edit) {
+        if (const std::optional<QString> path = documents.choosePictureFile())
+            edit.PasteFromFile(*path);
     }));
     commands.handle(menus.pasteAsNewImage, [&documents, clipboard, update] {
         if (const std::optional<NewImagePaste> pasted = pasteForNewImage(*clipboard)) {

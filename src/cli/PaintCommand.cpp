@@ -212,18 +212,6 @@ QString applySetting(const Setting &setting, ToolSettings &tools, ColourBox &col
     return {};
 }
 
-// No window: nothing to point at or scroll; the menus are not there.
-class CommandLineUi : public ToolUi {
-public:
-    void setCursor(const QString &) override {}
-    void setCursor(Qt::CursorShape) override {}
-    void showContextMenu(QPoint) override {}
-    void setBusy(bool) override {}
-    void updateEditMenus() override {}
-    void setRulerMarks(QPoint) override {}
-    void scrollBy(int, int) override {}
-};
-
 struct PaintResult {
     QImage flattened;
     QStringList lines; // the layers, then the colours
@@ -251,7 +239,7 @@ PaintResult paintOnce(const PaintRequest &request, const QString &historyFolder)
         if (!result.error.isEmpty())
             return result;
     }
-    CommandLineUi ui;
+    NoToolUi ui;
     double factor = request.factor;
     int tool = ToolId::Pointer;
     CanvasInput input(ToolContext{

@@ -38,6 +38,18 @@ public:
     virtual void scrollBy(int dx, int dy) = 0;
 };
 
+// No window: nothing to point at, scroll or show (the command line, benchmarks).
+class NoToolUi final : public ToolUi {
+public:
+    void setCursor(const QString &) override {}
+    void setCursor(Qt::CursorShape) override {}
+    void showContextMenu(QPoint) override {}
+    void setBusy(bool) override {}
+    void updateEditMenus() override {}
+    void setRulerMarks(QPoint) override {}
+    void scrollBy(int, int) override {}
+};
+
 // The view values, read at each event: zoom, scroll offset (zoomed pixels) and the
 // canvas size (window pixels).
 struct ToolView {
