@@ -80,6 +80,55 @@ TEST(SurfaceFill, FillsNineMillionPixelsOfOneColourWithoutRecursion)
     EXPECT_EQ(countOf(image, kRed), 9'000'000);
 }
 
+namespace {
+
+// The plain breadth-first fill the fast one must match pixel for pixel.
+QRect referenceFill(QImage &image, QPoint seed, QRgb colour)
+{
+    const QRgb target = image.pixel(seed) & 0xFFFFFFu;
+    if ((colour & 0xFFFFFFu) == target)
+        return {};
+    QRect box;
+    std::vector<QPoint> queue{seed};
+    image.setPixel(seed, colour | 0xFF000000u);
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const QPoint p = queue[i];
+        box |= QRect(p, QSize(1, 1));
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            const QPoint q = p + step;
+            if (image.rect().contains(q) && (image.pixel(q) & 0xFFFFFFu) == target) {
+                image.setPixel(q, colour | 0xFF000000u);
+                queue.push_back(q);
+            }
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+TEST(SurfaceFill, MatchesAPlainFillOnNoiseOfEveryDensity)
+{
+    // Odd widths put runs across the four-pixel steps of the row scans and their ends;
+    // dense noise makes runs that wind back above the run they came from.
+    std::uint32_t state = 12345;
+    const auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 8; };
+    for (const QSize size : {QSize(1, 1), QSize(3, 7), QSize(37, 23), QSize(64, 64), QSize(101, 59)}) {
+        for (const int density : {10, 40, 55, 70}) {
+            QImage image(size, QImage::Format_ARGB32);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    image.setPixel(x, y, int(next() % 100) < density ? kBlack : (kWhite & ~(next() % 2 << 24)));
+            const QPoint seed(int(next() % unsigned(size.width())), int(next() % unsigned(size.height())));
+            QImage expected = image.copy();
+            const QRect expectedBox = referenceFill(expected, seed, kRed);
+            const QRect box = surfaceFill(image, seed, kRed);
+            EXPECT_EQ(box, expectedBox) << size.width() << "x" << size.height() << " density " << density;
+            EXPECT_EQ(image, expected) << size.width() << "x" << size.height() << " density " << density;
+        }
+    }
+}
+
 TEST(EffectBrush, RingsRoundHalfToEvenAndTheOutermostRingIsUntouched)
 {
     // R 10, N 4: rings 2.5 -> 2, 5, 7.5 -> 8, 10.
