@@ -90,13 +90,14 @@ bool ImageDocument::openPicture(const QString &path, QString *reason)
     return true;
 }
 
-void ImageDocument::markDisplay(const QRect &rect)
+void ImageDocument::markDisplay(const QRegion &region)
 {
-    const QRect inside = rect & m_background.rect();
+    const QRegion inside = region & m_background.rect();
     if (inside.isEmpty())
         return;
     m_displayDirty |= inside;
-    emit changed(inside);
+    for (const QRect &rect : inside)
+        emit changed(rect);
 }
 
 void ImageDocument::backgroundChanged(const QRect &rect)
@@ -141,9 +142,9 @@ void ImageDocument::layersChanged(const QRect &rect)
         emit stateChanged();
 }
 
-void ImageDocument::overlayChanged(const QRect &rect)
+void ImageDocument::overlayChanged(const QRegion &region)
 {
-    markDisplay(rect);
+    markDisplay(region);
 }
 
 void ImageDocument::setOverlay(const DocumentOverlay *overlay)
@@ -175,8 +176,12 @@ void ImageDocument::compose(QImage &target, const QRect &rect) const
         m_overlay->paintOverlay(painter);
         painter.restore();
     }
-    for (const auto &layer : m_layers.layers())
-        layer->Render(painter);
+    for (const auto &layer : m_layers.layers()) {
+        // A layer away from the part recomposed is skipped: setting up its clip outline
+        // and stroking its frame would cost as much as drawing it.
+        if (layerArea(*layer).intersects(rect))
+            layer->Render(painter);
+    }
 }
 
 const QImage &ImageDocument::display()
@@ -185,10 +190,12 @@ const QImage &ImageDocument::display()
         m_display = QImage(m_background.size(), QImage::Format_RGB32);
         m_displayDirty = m_background.rect();
     }
-    const QRect dirty = m_displayDirty & m_background.rect();
+    const QRegion dirty = m_displayDirty & m_background.rect();
     m_displayDirty = {};
-    if (!dirty.isEmpty())
-        compose(m_display, dirty);
+    // Rect by rect: each compose clips its painting to a small box, where one clip to
+    // the whole region would still walk every layer across the region's bounding box.
+    for (const QRect &rect : dirty)
+        compose(m_display, rect);
     return m_display;
 }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QObject>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 
 #include <cstdint>
@@ -83,7 +84,9 @@ public:
     // RGB32. Emits sizeChanged when the size differs.
     void setBackground(const QImage &picture);
     void layersChanged(const QRect &rect);
-    void overlayChanged(const QRect &rect);
+    // A region, so that a thin band across the picture (a diagonal line, an outline)
+    // recomposes only the pixels along it, not its whole box.
+    void overlayChanged(const QRegion &region);
     // The current tool's overlay, or null. Not owned; clear it before it goes.
     void setOverlay(const DocumentOverlay *overlay);
 
@@ -155,7 +158,7 @@ private:
 
     void start(const QImage &picture, const QColor &colour);
     void compose(QImage &target, const QRect &rect) const;
-    void markDisplay(const QRect &rect);
+    void markDisplay(const QRegion &region);
     void dropPending();
     bool keepAfter(Step &step);
     void applySnapshot(const Step &step, const QImage &picture);
@@ -170,7 +173,7 @@ private:
     const DocumentOverlay *m_overlay = nullptr;
 
     QImage m_display;
-    QRect m_displayDirty;
+    QRegion m_displayDirty;
 
     // The background as the current step has it: the source of "before" pictures and of
     // the pixels undo and redo restore under pending edits.

@@ -495,3 +495,54 @@ TEST_F(LayerPresses, ARightReleaseDuringADragShowsTheMenuAndEndsTheDrag)
 }
 
 } // namespace
+
+TEST_F(RubberBand, BandsAcrossALargePictureRecomposeOnlyAStripAlongThem)
+{
+    // Over a textured background with a layer on top, every band shape dragged across
+    // the picture: what is recomposed piecewise equals a full composition after every
+    // move, while the parts reported changed stay well under the band's box.
+    document.newPicture({1600, 1200}, Qt::white);
+    {
+        QPainter painter(&document.editBackground());
+        for (int y = 0; y < 1200; y += 10)
+            painter.fillRect(0, y, 1600, 5, QColor(30 + y % 200, 90, 160));
+    }
+    QImage picture(200, 150, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 200, 0, 128));
+    auto layer = std::make_shared<RasterLayer>();
+    layer->setPicture(picture);
+    layer->setDimensions(200, 150);
+    layer->setPosition(650, 450);
+    layer->setOrder(1);
+    document.layers().AddLayer(layer);
+    document.layers().clearSelection();
+    document.display();
+    QSignalSpy spy(&document, &ImageDocument::changed);
+
+    const struct {
+        int tool;
+        ShapeKind shape;
+        const char *name;
+    } cases[] = {{ToolId::Line, ShapeKind::Rectangle, "line"},
+                 {ToolId::Shapes, ShapeKind::Rectangle, "rectangle"},
+                 {ToolId::Shapes, ShapeKind::Oval, "oval"},
+                 {ToolId::Select, ShapeKind::Rectangle, "selection"}};
+    for (const auto &c : cases) {
+        tool = c.tool;
+        settings.shapeKind = c.shape;
+        press(L, 3, 4);
+        for (int step = 0; step < 4; ++step) {
+            spy.clear();
+            move(L, 1590 - 37 * step, 1190 - 29 * step);
+            qint64 area = 0;
+            for (const QList<QVariant> &signal : spy) {
+                const QRect rect = signal.at(0).toRect();
+                area += qint64(rect.width()) * rect.height();
+            }
+            ASSERT_EQ(document.display(), document.composeAll()) << c.name << " step " << step;
+            EXPECT_LT(area, 1600 * 1200 / 2) << c.name << " step " << step;
+        }
+        release(R, 500, 400); // a right release ends the drag without drawing
+        document.display();
+    }
+}

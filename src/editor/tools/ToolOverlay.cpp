@@ -6,15 +6,64 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // Enough around a shape for its pen and the rounding of its ends.
 constexpr int kMargin = 2;
+// A band is reported as boxes covering at most this many pixels of its length each: a
+// line across the whole picture then recomposes a strip along it, not the picture.
+constexpr double kPiece = 256.0;
 
-QRect lineArea(const QLineF &line)
+QRect lineBox(const QLineF &line)
 {
     return QRectF(line.p1(), line.p2()).normalized().toAlignedRect().adjusted(-kMargin, -kMargin, kMargin, kMargin);
+}
+
+// The pixels a 1-pixel line may touch, as boxes along it.
+QRegion lineArea(const QLineF &line)
+{
+    const int pieces = std::max(1, int(std::ceil(std::max(std::abs(line.dx()), std::abs(line.dy())) / kPiece)));
+    QRegion area;
+    for (int i = 0; i < pieces; ++i)
+        area += lineBox(QLineF(line.pointAt(double(i) / pieces), line.pointAt(double(i + 1) / pieces)));
+    return area;
+}
+
+// The outline of the box the rectangle or ellipse is drawn in: its four edges.
+QRegion outlineArea(const QRect &box)
+{
+    const QRect outer = box.adjusted(-kMargin, -kMargin, kMargin + 1, kMargin + 1);
+    const int thickness = 2 * kMargin + 1;
+    if (outer.width() <= 2 * thickness || outer.height() <= 2 * thickness)
+        return outer;
+    QRegion area(outer);
+    return area - outer.adjusted(thickness, thickness, -thickness, -thickness);
+}
+
+// The ellipse's outline as boxes along it: within a quadrant both coordinates run
+// monotonically with the angle, so each arc piece lies in the box of its ends.
+QRegion ellipseArea(const QRect &box)
+{
+    const QRect outer = box.adjusted(-kMargin, -kMargin, kMargin + 1, kMargin + 1);
+    if (box.width() < 2 * kPiece && box.height() < 2 * kPiece)
+        return outer; // small: its box
+    // QPainter draws the ellipse of QRect(x, y, w, h) through x .. x + w, y .. y + h.
+    const double a = box.width() / 2.0;
+    const double b = box.height() / 2.0;
+    const QPointF centre(box.x() + a, box.y() + b);
+    const int perQuadrant = std::max(1, int(std::ceil((a + b) * M_PI / 4.0 / kPiece)));
+    const auto pointAt = [&](int quadrant, int i) {
+        const double angle = (quadrant + double(i) / perQuadrant) * M_PI / 2.0;
+        return centre + QPointF(a * std::cos(angle), b * std::sin(angle));
+    };
+    QRegion area;
+    for (int quadrant = 0; quadrant < 4; ++quadrant) {
+        for (int i = 0; i < perQuadrant; ++i)
+            area += lineBox(QLineF(pointAt(quadrant, i), pointAt(quadrant, i + 1)));
+    }
+    return area & outer;
 }
 
 } // namespace
@@ -39,7 +88,7 @@ QRect ToolOverlay::boxOutline(int left, int top, int right, int bottom)
     return QRect(l, t, std::max(0, r - l - 1), std::max(0, b - t - 1));
 }
 
-QRect ToolOverlay::bandArea() const
+QRegion ToolOverlay::bandArea() const
 {
     switch (m_band) {
     case Band::None:
@@ -47,27 +96,29 @@ QRect ToolOverlay::bandArea() const
     case Band::Line:
         return lineArea(m_line);
     case Band::Rectangle:
+        return outlineArea(m_box);
     case Band::Ellipse:
-        return m_box.adjusted(-kMargin, -kMargin, kMargin + 1, kMargin + 1);
+        return ellipseArea(m_box);
     }
     return {};
 }
 
-QRect ToolOverlay::selectionArea() const
+QRegion ToolOverlay::selectionArea() const
 {
     if (m_selection.size() < 2)
         return {};
     if (!m_freehand)
-        return lineArea(QLineF(m_selection.front(), m_selection.back()));
+        return outlineArea(QRectF(m_selection.front(), m_selection.back()).normalized().toAlignedRect());
     QRectF box(m_selection.front(), QSizeF(0, 0));
     for (const QPointF &point : m_selection)
         box |= QRectF(point, QSizeF(0, 0));
     return box.toAlignedRect().adjusted(-kMargin, -kMargin, kMargin, kMargin);
 }
 
+
 void ToolOverlay::setLine(QPointF a, QPointF b)
 {
-    const QRect before = bandArea();
+    const QRegion before = bandArea();
     m_band = Band::Line;
     m_line = QLineF(a, b);
     m_document.overlayChanged(before | bandArea());
@@ -75,7 +126,7 @@ void ToolOverlay::setLine(QPointF a, QPointF b)
 
 void ToolOverlay::setShape(Band kind, int left, int top, int right, int bottom)
 {
-    const QRect before = bandArea();
+    const QRegion before = bandArea();
     m_band = kind;
     m_box = boxOutline(left, top, right, bottom);
     m_document.overlayChanged(before | bandArea());
@@ -85,7 +136,7 @@ void ToolOverlay::clearBand()
 {
     if (m_band == Band::None)
         return;
-    const QRect before = bandArea();
+    const QRegion before = bandArea();
     m_band = Band::None;
     m_document.overlayChanged(before);
 }
@@ -95,12 +146,12 @@ void ToolOverlay::setSelection(const std::vector<QPointF> &points, bool freehand
     if (freehand && m_freehand && points.size() == m_selection.size() + 1 && m_selection.size() >= 2) {
         // A free-hand outline only grows: its new segment is all that changes, and the
         // points before it are the ones held already.
-        const QRect segment = lineArea(QLineF(m_selection.back(), points.back()));
+        const QRegion segment = lineArea(QLineF(m_selection.back(), points.back()));
         m_selection.push_back(points.back());
         m_document.overlayChanged(segment);
         return;
     }
-    const QRect before = selectionArea();
+    const QRegion before = selectionArea();
     m_selection = points;
     m_freehand = freehand;
     m_document.overlayChanged(before | selectionArea());
@@ -108,7 +159,7 @@ void ToolOverlay::setSelection(const std::vector<QPointF> &points, bool freehand
 
 void ToolOverlay::clearSelection()
 {
-    const QRect before = selectionArea();
+    const QRegion before = selectionArea();
     m_selection.clear();
     m_document.overlayChanged(before);
 }

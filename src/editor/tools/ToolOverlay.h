@@ -46,8 +46,8 @@ public:
     static QRect boxOutline(int left, int top, int right, int bottom);
 
 private:
-    QRect bandArea() const;
-    QRect selectionArea() const;
+    QRegion bandArea() const;
+    QRegion selectionArea() const;
 
     ImageDocument &m_document;
     Band m_band = Band::None;
