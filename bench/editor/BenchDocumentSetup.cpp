@@ -49,9 +49,14 @@ void fillBenchDocument(ImageDocument &document)
     plain->setDimensions(1000, 1000);
     plain->setOrder(1);
     document.layers().AddLayer(plain);
+    addTurnedClippedLayer(document, {1200, 1200});
+}
+
+void addTurnedClippedLayer(ImageDocument &document, QPointF position)
+{
     auto turned = std::make_shared<RasterLayer>();
     turned->setPicture(noise(1000, 1000, 3));
-    turned->setPosition(1200, 1200);
+    turned->setPosition(float(position.x()), float(position.y()));
     turned->setDimensions(1000, 1000);
     turned->setTransform(QTransform().rotate(30));
     turned->setClipPath(freeHandClip(2000, 1000));

@@ -1,11 +1,16 @@
 // The image window's canvas painting the bench document (see BenchDocumentSetup.h),
 // offscreen. Targets (medians, Release build):
 //  - a 64 x 64 background change recomposed and painted: 2 ms;
-//  - a canvas of about 1200 x 800 repainted whole, at every zoom: 5 ms.
+//  - a canvas of about 1200 x 800 repainted whole, at every zoom: 5 ms;
+//  - a pen move of width 5 through the window's tool input, with the part it changed
+//    recomposed and painted: within that 5 ms, and at most 1.5 times the same move
+//    under the same layer on a 500 x 500 picture.
 #include "BenchDocumentSetup.h"
 
 #include "base/Settings.h"
 #include "editor/ImageDocument.h"
+#include "editor/tools/CanvasInput.h"
+#include "editor/tools/ToolSettings.h"
 #include "editor/widgets/frmImage.h"
 
 #include <benchmark/benchmark.h>
@@ -20,11 +25,19 @@ struct BenchWindow {
     QTemporaryDir work;
     SilentPrompts prompts;
     SettingsStore settings;
-    frmImage window{{prompts, settings, work.path()}};
+    ToolSettings tools;
+    frmImage window{{prompts, settings, work.path(), &tools, nullptr, [] { return int(ToolId::Pen); }}};
 
-    explicit BenchWindow(int zoomSteps)
+    // zoomSteps from 1:1; smallSide > 0 gives a white picture of that side with the
+    // bench document's turned, clipped layer at layerAt instead of the bench document.
+    explicit BenchWindow(int zoomSteps, int smallSide = 0, QPointF layerAt = {})
     {
-        fillBenchDocument(window.document());
+        if (smallSide > 0) {
+            window.newPicture(QSize(smallSide, smallSide), Qt::white);
+            addTurnedClippedLayer(window.document(), layerAt);
+        } else {
+            fillBenchDocument(window.document());
+        }
         window.setRulersShown(false);
         window.resize(1200 + window.verticalBar().sizeHint().width(), 800 + window.horizontalBar().sizeHint().height());
         window.show();
@@ -96,5 +109,52 @@ void BM_ChangeRecomposedAndPainted64(benchmark::State &state)
 }
 BENCHMARK(BM_ChangeRecomposedAndPainted64)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// range(0): 0 for the bench document (3000 x 3000), else the side of a small picture
+// with the same turned, clipped layer in the same place relative to the strokes: they
+// start just outside its outline (a press on it would drag it) and run over its box, so
+// every step recomposes it. The pen is the current tool; each move goes through the
+// window's own tool input, and what the document reports changed is recomposed and
+// painted as the window's paint event would.
+void BM_PenMoveRepainted(benchmark::State &state)
+{
+    const int smallSide = int(state.range(0));
+    // The strokes cover 400 x 400 pixels from origin; the layer's centre lies at
+    // origin + (-450, 450), as in the bench document.
+    const QPoint origin = smallSide > 0 ? QPoint(50, 50) : QPoint(2150, 1250);
+    const QPointF layerAt = QPointF(origin) + QPointF(-450 - 500, 450 - 500);
+    BenchWindow bench(0, smallSide, layerAt);
+    frmImage &window = bench.window;
+    const QPoint scroll = smallSide > 0 ? QPoint(0, 0) : QPoint(1800, 1100);
+    window.horizontalBar().setValue(scroll.x());
+    window.verticalBar().setValue(scroll.y());
+    ImageDocument &document = window.document();
+    document.layers().clearSelection();
+    QWidget &canvas = window.canvas();
+    QImage target(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    canvas.render(&target);
+    QRegion changed;
+    QObject::connect(&document, &ImageDocument::changed, &canvas,
+                     [&](const QRect &rect) { changed += rect.translated(-scroll); });
+    bench.tools.Slider2 = 5;
+    CanvasInput &input = window.canvasInput();
+    constexpr int kSpan = 400;
+    const QRgb underOrigin = document.PicMerge().pixel(origin);
+    input.press(LeftButton, QPointF(origin - scroll));
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        changed = {};
+        const QPoint at = origin - scroll + QPoint((i * 3) % kSpan, (i / (kSpan / 3)) * 7 % kSpan);
+        input.move(LeftButton, QPointF(at));
+        document.display();
+        canvas.render(&target, changed.boundingRect().topLeft(), changed);
+    }
+    input.release(LeftButton, QPointF(origin - scroll));
+    if (document.PicMerge().pixel(origin) == underOrigin)
+        state.SkipWithError("the pen drew nothing");
+}
+BENCHMARK(BM_PenMoveRepainted)->ArgName("small_side")->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
