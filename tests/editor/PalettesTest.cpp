@@ -3,6 +3,7 @@
 #include "editor/ColourBox.h"
 #include "editor/ModHSL.h"
 #include "editor/palettes/ColourChart.h"
+#include "editor/widgets/ToolCursors.h"
 #include "editor/palettes/frmColorBox.h"
 #include "editor/palettes/frmTools.h"
 #include "editor/tools/ToolSettings.h"
@@ -227,6 +228,9 @@ TEST_F(ColourBoxPalette, TheChartSetsCurrentOnMovesAndForegroundOrBackgroundOnPr
     EXPECT_NEAR(QColor(chart.pixel(114, 31)).red(), 128, 3);
 
     ColourChart &picker = box.chart();
+    // The dropper, as over a picture with the colour-pick tool, not the crosshair.
+    EXPECT_EQ(picker.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(picker.cursor().hotSpot(), toolCursor(QStringLiteral("ColorPick")).hotSpot());
     const QPoint dark(40, 50), light(80, 10);
     const QColor darkColour(chart.pixel(dark)), lightColour(chart.pixel(light));
     ASSERT_NE(darkColour, lightColour);

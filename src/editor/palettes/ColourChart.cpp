@@ -1,5 +1,7 @@
 #include "editor/palettes/ColourChart.h"
 
+#include "editor/widgets/ToolCursors.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -48,7 +50,7 @@ ColourChart::ColourChart(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("Pic_Picker"));
     setFixedSize(kWidth, kHeight);
     setMouseTracking(true);
-    setCursor(Qt::CrossCursor);
+    setCursor(toolCursor(QStringLiteral("ColorPick")));
 }
 
 const QImage &ColourChart::chart()
