@@ -3,11 +3,14 @@
 //  - a sample refresh, for every filter: 10 ms (Wave's first sample after the browser
 //    opens also reads the whole background once: measured on its own);
 //  - Apply of a filter to the whole picture, with its history step: 0.5 s;
-//  - resizing the background, with its history step: 0.5 s.
+//  - resizing, rotating or flipping the background, with its history step: 0.5 s.
+// Each is timed to the picture recomposed for the window (display()).
 // Each Apply or resize is undone outside the timing, so the history stays one step deep.
 #include "BenchDocumentSetup.h"
 
 #include "editor/BackgroundResize.h"
+#include "editor/EditCommands.h"
+#include "editor/LayerClipboard.h"
 #include "editor/FilterBrowserModel.h"
 #include "editor/ImageDocument.h"
 
@@ -59,6 +62,7 @@ void BM_ApplyWholePicture(benchmark::State &state)
     FilterBrowserModel model;
     for (auto _ : state) {
         model.apply(bench.document, kind, slidersFor(kind));
+        benchmark::DoNotOptimize(bench.document.display().constBits());
         state.PauseTiming();
         bench.document.Undo();
         state.ResumeTiming();
@@ -74,6 +78,7 @@ void BM_ResizeBackground(benchmark::State &state)
     BenchDocument bench;
     for (auto _ : state) {
         resizeBackground(bench.document, size);
+        benchmark::DoNotOptimize(bench.document.display().constBits());
         state.PauseTiming();
         bench.document.Undo();
         state.ResumeTiming();
@@ -81,5 +86,23 @@ void BM_ResizeBackground(benchmark::State &state)
 }
 BENCHMARK(BM_ResizeBackground)->Arg(1500)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4)
     ->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The background turned (no layer selected): range(0) is the ImageTurn.
+void BM_TurnBackground(benchmark::State &state)
+{
+    BenchDocument bench;
+    bench.document.layers().clearSelection();
+    LayerClipboard clipboard;
+    EditCommands commands({bench.document, {}, 1.0, clipboard, bench.prompts});
+    for (auto _ : state) {
+        commands.turn(ImageTurn(state.range(0)));
+        benchmark::DoNotOptimize(bench.document.display().constBits());
+        state.PauseTiming();
+        bench.document.Undo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TurnBackground)->Arg(int(ImageTurn::FlipVertical))->Arg(int(ImageTurn::Rotate90Cw))
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace
