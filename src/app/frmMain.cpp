@@ -326,7 +326,7 @@ void frmMain::connectPrintWrap()
     m_faceCommands->faceMenu().addSeparator();
     m_faceCommands->faceMenu().addAction(action);
 
-    connect(action, &QAction::triggered, this, [this] {
+    m_commands->handle(action, [this] {
         PrintWrapDialog dialog(m_context.prompts, m_context.settings, m_scene->settings().CurrentModel, this);
         if (dialog.exec() != QDialog::Accepted || !dialog.model())
             return;
