@@ -116,10 +116,10 @@ std::optional<double> parseBleed(const QString &text, QString *why)
 
 const std::vector<PaperStock> &paperStocks()
 {
-    // Per-page thickness as the largest print-on-demand service for self-published
-    // books publishes it for its paperbacks (Amazon KDP, "Paperback cover calculator and
-    // templates": spine width = page count x the paper's figure). Other printers publish
-    // spine tables or calculators rather than one figure per page; they are not here.
+    // Per-page thickness as Amazon KDP publishes it in its paperback cover-size help
+    // (spine width = page count x the paper's figure, in inches). Other printers publish
+    // spine tables or online calculators rather than one figure per page, so they have
+    // no entry here.
     static const std::vector<PaperStock> stocks = {
         // Amazon KDP: black-and-white interior on white paper.
         {QStringLiteral("white"), QStringLiteral("White"), 0.002252},
