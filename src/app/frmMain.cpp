@@ -30,6 +30,8 @@
 #include "app/help/HelpMenu.h"
 #include "app/help/SystemInfo.h"
 #include "app/WindowPlacement.h"
+#include "app/PrintWrapCommand.h"
+#include "app/PrintWrapDialog.h"
 #include "base/AppPaths.h"
 #include "base/BusyPointer.h"
 #include "base/FileHelpers.h"
@@ -113,6 +115,7 @@ frmMain::frmMain(AppContext context, DeviceFactory deviceFactory, QWidget *paren
     connectImageDialogs();
     connectTools();
     connectTextDialog();
+    connectPrintWrap();
     m_paletteVisibility = new PaletteVisibility(*this, [this] {
         if (QMdiSubWindow *child = m_mdi->currentSubWindow())
             child->widget() ? child->widget()->setFocus() : child->setFocus();
@@ -300,6 +303,41 @@ void frmMain::connectDocuments()
             m_documentMenus->rulers->setChecked(active->rulersShown());
     });
     connect(&documents, &DocumentWorkspace::zoomTextChanged, m_statusPanels, &StatusPanels::setZoomText);
+}
+
+void frmMain::connectPrintWrap()
+{
+    auto *action = new QAction(QStringLiteral("&Book from print cover..."), this);
+    action->setObjectName(QStringLiteral("mnuBookFromPrintCover"));
+    action->setStatusTip(QStringLiteral("Make a book model from its print-ready full cover: back, spine and front."));
+    // One action in both File menus (the document's menus replace the main ones while an
+    // image window is active) and in the face menu, each time just after "Open...".
+    QList<QMenu *> fileMenus;
+    for (QMenu *menu : mainMenus().menus() + documentMenus().menus()) {
+        if (menu->objectName() == QLatin1String("mnuFile") || menu->objectName() == QLatin1String("mnuDocFile"))
+            fileMenus << menu;
+    }
+    for (QMenu *menu : fileMenus) {
+        const QList<QAction *> actions = menu->actions();
+        const auto open = std::find(actions.begin(), actions.end(), mainMenus().open);
+        QAction *before = open != actions.end() && open + 1 != actions.end() ? *(open + 1) : nullptr;
+        menu->insertAction(before, action);
+    }
+    m_faceCommands->faceMenu().addSeparator();
+    m_faceCommands->faceMenu().addAction(action);
+
+    m_commands->handle(action, [this] {
+        PrintWrapDialog dialog(m_context.prompts, m_context.settings, m_scene->settings().CurrentModel, this);
+        if (dialog.exec() != QDialog::Accepted || !dialog.model())
+            return;
+        const PrintWrapContext context{*m_slots, m_context.prompts, *m_scene, *m_panel,
+                                       [this](int model) {
+                                           m_facePanel->models().setCurrentIndex(model);
+                                           m_modelSelection->select(model);
+                                       },
+                                       [this] { TemplateBackup(); }};
+        applyPrintWrap(context, dialog.wrap(), dialog.spec(), *dialog.model());
+    });
 }
 
 void frmMain::connectTextDialog()

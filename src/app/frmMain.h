@@ -114,6 +114,8 @@ private:
     void connectImageDialogs();
     void connectTools();
     void connectTextDialog();
+    // "Book from print cover..." in the File menus and the face menu.
+    void connectPrintWrap();
     void addStandardShortcuts();
     void installWindowIcon();
     void buildToolbarStrip();

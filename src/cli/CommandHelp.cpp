@@ -38,6 +38,15 @@ QString commandHelp(const QString &name)
                         "  --aa off|2|4         anti-aliasing of the picture (default 4)\n"
                         "  --quality Q          JPEG quality, 0 to 100 (default: the program's setting)\n"
                         "  --repeat N           draw N timed frames first and print their times\n"
+                        "  --wrap FILE          a book model's faces and proportions from its print-ready\n"
+                        "                       full wrap (back, spine, front with bleed); with it:\n"
+                        "    --trim WxH(in|mm)  trim size, as 6x9in or 152x229mm\n"
+                        "    --pages N          page count, for the spine width\n"
+                        "    --paper NAME       white, cream, standard-colour or premium-colour\n"
+                        "    --bleed LENGTH     bleed on every side, as 0.125in or 3mm (default 0.125in)\n"
+                        "    --spine-text-pages N  fewest pages for spine text (default 100)\n"
+                        "                       A wrap of the wrong width, under 300 DPI or too thin for\n"
+                        "                       spine text gives a warning and still renders.\n"
                         "OUT ends in .bmp, .png, .jpg or .gif.\n")},
         {QStringLiteral("template"),
          QStringLiteral("Works on a template library file (Templates.tpl):\n"

@@ -2,6 +2,7 @@
 // view does, and writes the smoothed picture. Rendering uses EGL on Mesa's surfaceless
 // platform, so no X server is needed.
 #include "cli/CliCommands.h"
+#include "cli/PrintWrapOptions.h"
 
 #include "base/AppPaths.h"
 #include "base/Prompts.h"
@@ -44,6 +45,7 @@ struct RenderRequest {
     int antiAliasing = FinalPictureOptions{}.antiAliasing;
     int repeat = 0;
     QString output;
+    PrintWrapRequest wrap;                    // a book's faces and proportions from its print wrap
 };
 
 // The settings that take a slider value, by their names in the scene record.
@@ -101,6 +103,13 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
         }
         if (argument == QLatin1String("--transparent")) {
             request.transparent = true;
+            continue;
+        }
+        if (isPrintWrapOption(argument)) {
+            if (i + 1 >= arguments.size())
+                return QStringLiteral("%1 needs a value").arg(argument);
+            if (const std::optional<QString> problem = takePrintWrapOption(argument, arguments[++i], request.wrap))
+                return problem;
             continue;
         }
         static const QStringList withValue = {QStringLiteral("--model"), QStringLiteral("--face"),
@@ -164,6 +173,8 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
     }
     if (!request.model)
         return QStringLiteral("--model is required");
+    if (const std::optional<QString> problem = checkPrintWrapRequest(request.wrap, *request.model))
+        return problem;
     if (request.library.isEmpty() != request.templateName.isEmpty())
         return QStringLiteral("--library and --template go together");
     if (positional.size() != 1)
@@ -270,6 +281,15 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
         if (picture.isNull())
             return cliFail(err, QStringLiteral("cannot read the picture of face %1, %2: %3").arg(face).arg(file, why));
         pictures[face] = std::move(picture);
+    }
+    if (request.wrap.active()) {
+        // The wrap's pictures go where no --face was given, as a template's do.
+        BookFromWrap book;
+        if (const std::optional<QString> problem = loadPrintWrap(request.wrap, *request.model, err, book))
+            return cliFail(err, *problem);
+        for (auto &[face, picture] : book.faces)
+            pictures.try_emplace(face, std::move(picture));
+        applyPrintWrapScale(book.scale, request.sets, settings);
     }
 
     // The same scene the 3D view draws through; the device starts at the live view's

@@ -193,7 +193,8 @@ TEST_F(FaceCommandsTest, TheFaceMenuOffersItsItemsInOrder)
     for (QAction *action : menu.actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts, (QStringList{QStringLiteral("&Update face with active window"), QStringLiteral("&Edit face"),
-                                  QStringLiteral("&Clear face"), QStringLiteral("-"), QStringLiteral("&Load from Hard disk")}));
+                                  QStringLiteral("&Clear face"), QStringLiteral("-"), QStringLiteral("&Load from Hard disk"),
+                                  QStringLiteral("-"), QStringLiteral("&Book from print cover...")}));
     for (QAction *action : menu.actions())
         EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
 }

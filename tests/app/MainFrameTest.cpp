@@ -181,7 +181,7 @@ TEST_F(MainFrameTest, NoEnabledItemLacksAHandlerWhateverTheRulesSay)
                              "mnuEditSelectNone", "mnuFlipV", "mnuFlipH", "mnuRotate90", "mnuRotate270", "Cut", "Copy",
                              "Paste", "PasteFromFile", "mnuContextCut", "mnuContextBringToBack", "mnuContextSelectNone",
                              "mnuColorBox", "mnuToolSettings", "mnuDocColorBox", "mnuDocToolSettings", "mnuFilterBrowser",
-                             "mnuResize", "Pen", "Zoom", "Text"})
+                             "mnuResize", "Pen", "Zoom", "Text", "mnuBookFromPrintCover"})
         EXPECT_TRUE(enabled.contains(QString::fromLatin1(name))) << name;
 }
 
@@ -197,6 +197,7 @@ TEST_F(MainFrameTest, TheDocumentMenusHaveTheirCaptionsAndKeys)
     const QList<Item> expected{
         {"&Image", QStringLiteral("&New"), {key("Ctrl+N")}},
         {"&Image", QStringLiteral("&Open..."), {key("Ctrl+O")}},
+        {"&Image", QStringLiteral("&Book from print cover..."), {}},
         {"&Image", QStringLiteral("&Close"), {}},
         {"&Image", QStringLiteral("&Save"), {key("F11")}},
         {"&Image", QStringLiteral("Save &As..."), {key("F12")}},
