@@ -38,6 +38,10 @@ QString commandHelp(const QString &name)
                         "  --aa off|2|4         anti-aliasing of the picture (default 4)\n"
                         "  --quality Q          JPEG quality, 0 to 100 (default: the program's setting)\n"
                         "  --repeat N           draw N timed frames first and print their times\n"
+                        "  --fit [MARGIN]       move the camera so that model, shadow and mirror image\n"
+                        "                       keep MARGIN percent free on every side (0 to 40,\n"
+                        "                       default 5) and fill at least 85 % of the picture's\n"
+                        "                       limiting side; a warning says when it cannot\n"
                         "OUT ends in .bmp, .png, .jpg or .gif.\n")},
         {QStringLiteral("template"),
          QStringLiteral("Works on a template library file (Templates.tpl):\n"
