@@ -317,7 +317,7 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
         return cliFail(err, QStringLiteral("%1: %2").arg(kGeometryErrorText, scene.geometry()->lastError()));
 
     if (request.fitMargin) {
-        const FramingResult fit = fitSceneToPicture(scene, QSize(request.size, request.size), *request.fitMargin);
+        const FramingResult fit = fitSceneToPicture(scene, QSize(request.size, request.size), *request.fitMargin, request.smoothness);
         if (!fit.reached)
             err << QStringLiteral("warning: --fit: %1; the camera is left at X %2, Y %3, zoom %4")
                        .arg(fit.note)

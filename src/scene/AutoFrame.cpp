@@ -2,6 +2,7 @@
 
 #include "scene/Catalogue.h"
 #include "scene/CoverScene.h"
+#include "scene/SceneCapture.h"
 
 #include <algorithm>
 #include <array>
@@ -231,14 +232,18 @@ FramingResult fitToPicture(SceneSettings &settings, QSize output, double margin,
     return result;
 }
 
-FramingResult fitSceneToPicture(CoverScene &scene, QSize output, double margin)
+FramingResult fitSceneToPicture(CoverScene &scene, QSize output, double margin, int smoothness)
 {
-    return fitToPicture(scene.settings(), output, margin, [&scene](QSize size) {
+    return fitToPicture(scene.settings(), output, margin, [&scene, smoothness](QSize size) {
         FinalPictureOptions options;
         // Final pictures are square for now; probes keep the output's proportions.
         options.size = size.width();
         options.antiAliasing = 2;
         options.transparent = true;
-        return scene.renderFinalPicture(options);
+        QImage picture = scene.renderFinalPicture(options);
+        // Smoothing spreads the edges by a pixel or two, even at 0.
+        if (!picture.isNull())
+            smoothCapturedPicture(picture, smoothness);
+        return picture;
     });
 }

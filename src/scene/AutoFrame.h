@@ -69,5 +69,6 @@ double requiredFill(double margin);
 // hold the result on return.
 FramingResult fitToPicture(SceneSettings &settings, QSize output, double margin, const FramingProbe &probe);
 
-// fitToPicture on the scene itself, probing with transparent final pictures.
-FramingResult fitSceneToPicture(CoverScene &scene, QSize output, double margin = kDefaultFitMargin);
+// fitToPicture on the scene itself, probing with transparent final pictures smoothed
+// as the saved picture will be (smoothness 0..100).
+FramingResult fitSceneToPicture(CoverScene &scene, QSize output, double margin, int smoothness);
