@@ -128,17 +128,18 @@ FramingResult fitToPicture(SceneSettings &settings, QSize output, double margin,
         settings.ScaleZ = startScale[2] * placement.scale;
     };
 
-    Placement placement{settings.CameraX, settings.CameraY, settings.CameraZoom, 1.0f};
-    Placement probed = placement;
+    const Placement start{settings.CameraX, settings.CameraY, settings.CameraZoom, 1.0f};
+    Placement placement = start;
     std::optional<Placement> best; // inside the margin, filling the most
     double bestFill = 0;
     bool recentred = false;
-    QString note;
+    // The zoom and scale ranges stopped a step out or in.
+    bool tooLarge = false, tooSmall = false;
+    QString note; // a reason that ends the search
 
     for (int probeIndex = 0; probeIndex < kMaximumFitProbes; ++probeIndex) {
         // The frame may lift CameraY above the floor while it draws: every probe starts
         // from the placement under test.
-        probed = placement;
         apply(placement);
         const QImage picture = probe(size);
         ++result.probes;
@@ -178,7 +179,7 @@ FramingResult fitToPicture(SceneSettings &settings, QSize output, double margin,
         // A box cut off by the border is larger than it looks: never come closer then.
         double ratio = fill / aim;
         if (touchesBorder(box, drawn))
-            ratio = std::max(ratio * 1.25, 1.25);
+            ratio = std::max(ratio * 1.5, 1.5);
 
         // The distance that would frame it; beyond the zoom range the model is scaled
         // instead, all three sides alike, which keeps its proportions and looks the same
@@ -196,32 +197,33 @@ FramingResult fitToPicture(SceneSettings &settings, QSize output, double margin,
         next.x = std::clamp(float(centreX * grown), xRange.minimum, xRange.maximum);
         next.y = std::clamp(float(centreY * grown), yRange.minimum, yRange.maximum);
 
-        if (wantedScale < smallestScale - 1e-6)
-            note = QStringLiteral("the scene does not fit inside the margin even at the farthest zoom (%1) "
-                                  "and the smallest scale")
-                       .arg(double(zoomRange.minimum));
-        else if (wantedScale > largestScale + 1e-6)
-            note = QStringLiteral("at the nearest zoom (%1) and the largest scale the scene fills only %2 of "
-                                  "the picture, not %3")
-                       .arg(double(zoomRange.maximum))
-                       .arg(percent(fill), percent(needed));
-        else
-            note.clear();
+        tooLarge = tooLarge || wantedScale < smallestScale - 1e-6;
+        tooSmall = tooSmall || wantedScale > largestScale + 1e-6;
         if (std::abs(next.x - placement.x) < 1e-3f && std::abs(next.y - placement.y) < 1e-3f
-            && std::abs(next.zoom - placement.zoom) < 1e-3f && std::abs(next.scale - placement.scale) < 1e-5f) {
-            if (note.isEmpty())
-                note = QStringLiteral("the camera cannot move further within its ranges");
-            break;
-        }
+            && std::abs(next.zoom - placement.zoom) < 1e-3f && std::abs(next.scale - placement.scale) < 1e-5f)
+            break; // the ranges hold it where it is
         placement = next;
     }
 
-    if (result.reached) {
-        note.clear();
-    } else {
-        placement = best ? *best : probed;
+    if (!note.isEmpty() || (!result.reached && !best)) {
+        // Nothing better was found than where the user stood: leave it there.
+        placement = start;
         if (note.isEmpty())
-            note = QStringLiteral("the framing did not settle within %1 pictures").arg(kMaximumFitProbes);
+            note = tooLarge ? QStringLiteral("the scene does not fit inside the margin even at the farthest zoom (%1) "
+                                             "and the smallest scale")
+                                  .arg(double(zoomRange.minimum))
+                            : QStringLiteral("the scene does not fit inside the margin within %1 pictures")
+                                  .arg(kMaximumFitProbes);
+    } else if (!result.reached) {
+        placement = *best;
+        note = tooSmall ? QStringLiteral("at the nearest zoom (%1) and the largest scale the scene fills only %2 of "
+                                         "the picture, not %3")
+                              .arg(double(zoomRange.maximum))
+                              .arg(percent(bestFill), percent(needed))
+                        : QStringLiteral("the framing did not settle within %1 pictures; the closest one fills %2 "
+                                         "of the picture, not %3")
+                              .arg(kMaximumFitProbes)
+                              .arg(percent(bestFill), percent(needed));
     }
     apply(placement);
     result.cameraX = placement.x;

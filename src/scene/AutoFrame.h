@@ -22,7 +22,7 @@ inline constexpr double kMaximumFitMargin = 0.40;
 // margin leaves less room than that.
 inline constexpr double kMinimumFitFill = 0.85;
 // Pictures drawn at most while fitting.
-inline constexpr int kMaximumFitProbes = 10;
+inline constexpr int kMaximumFitProbes = 12;
 // Longer side of the pictures drawn while fitting: small enough to be quick, large
 // enough that one pixel is half a percent.
 inline constexpr int kFitProbeSide = 200;

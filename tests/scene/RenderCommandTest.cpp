@@ -384,6 +384,26 @@ TEST_F(RenderCommandTest, FitFramesFromAnExtremeStart)
     }
 }
 
+// A point light barely above the floor casts the shadow out to the horizon: no placement
+// keeps it inside the margin, so the camera and the model's scale stay as given and the
+// warning says why.
+TEST_F(RenderCommandTest, FitThatCannotFrameLeavesTheSceneAsGivenAndSaysWhy)
+{
+    const QStringList scene = {QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--size"),
+                               QStringLiteral("120"), QStringLiteral("--transparent"), QStringLiteral("--set"),
+                               QStringLiteral("FloorVisible=true"), QStringLiteral("--set"),
+                               QStringLiteral("ShadowStrength=255"), QStringLiteral("--set"), QStringLiteral("LightY=20"),
+                               QStringLiteral("--set"), QStringLiteral("LightX=500"), QStringLiteral("--set"),
+                               QStringLiteral("LightZ=0")};
+    const CliRun run = renderShipped(scene + QStringList{QStringLiteral("--fit"), path("fit.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith(QLatin1String("warning: --fit: the scene does not fit inside the margin even at the "
+                                                 "farthest zoom (-1000) and the smallest scale")))
+        << run.err.toStdString();
+    const QImage unfitted = shipped(scene, "plain.png");
+    EXPECT_EQ(pixelsOffBy(QImage(path("fit.png")).convertToFormat(QImage::Format_ARGB32), unfitted, 0), 0);
+}
+
 TEST_F(RenderCommandTest, FitRefusesAMarginThatLeavesNoPicture)
 {
     for (const char *margin : {"41", "-1", "50%"}) {
