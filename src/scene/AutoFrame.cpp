@@ -118,6 +118,11 @@ FramingResult fitToPicture(SceneSettings &settings, QSize output, double margin,
     const QSize size = probeSize(output);
     const double aim = (1.0 - 2.0 * margin) * kAimWithinRoom;
     const double needed = requiredFill(margin);
+    // The probe is coarser than the output: a pixel or two of its edge may be smoothing
+    // that the larger picture spreads less, so the probe asks for a little more than the
+    // output must have (but stays below the aim, which it has to be able to reach).
+    const double accepted =
+        std::min(needed + 2.5 / std::max(size.width(), size.height()), (needed + aim) / 2.0);
 
     const auto apply = [&](const Placement &placement) {
         settings.CameraX = placement.x;
@@ -165,7 +170,7 @@ FramingResult fitToPicture(SceneSettings &settings, QSize output, double margin,
             best = placement;
             bestFill = fill;
         }
-        if (inside && fill >= needed) {
+        if (inside && fill >= accepted) {
             result.reached = true;
             break;
         }
@@ -205,6 +210,11 @@ FramingResult fitToPicture(SceneSettings &settings, QSize output, double margin,
         placement = next;
     }
 
+    // A placement that filled enough, if not with the probe's extra, is better than none.
+    if (!result.reached && note.isEmpty() && best && bestFill >= needed) {
+        result.reached = true;
+        placement = *best;
+    }
     if (!note.isEmpty() || (!result.reached && !best)) {
         // Nothing better was found than where the user stood: leave it there.
         placement = start;
