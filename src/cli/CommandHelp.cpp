@@ -41,7 +41,9 @@ QString commandHelp(const QString &name)
                         "  --fit [MARGIN]       move the camera so that model, shadow and mirror image\n"
                         "                       keep MARGIN percent free on every side (0 to 40,\n"
                         "                       default 5) and fill at least 85 % of the picture's\n"
-                        "                       limiting side; a warning says when it cannot\n"
+                        "                       limiting side; beyond the zoom range the model is\n"
+                        "                       scaled, all sides alike; a warning says when it\n"
+                        "                       cannot, and the scene is then left as given\n"
                         "OUT ends in .bmp, .png, .jpg or .gif.\n")},
         {QStringLiteral("template"),
          QStringLiteral("Works on a template library file (Templates.tpl):\n"

@@ -8,8 +8,8 @@
 #include "base/Settings.h"
 #include "faces/TemplateActions.h"
 #include "imaging/ImageFiles.h"
-#include "scene/Catalogue.h"
 #include "scene/AutoFrame.h"
+#include "scene/Catalogue.h"
 #include "scene/CoverScene.h"
 #include "scene/ModelGeometry.h"
 #include "scene/SceneCapture.h"
@@ -317,14 +317,19 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
         return cliFail(err, QStringLiteral("%1: %2").arg(kGeometryErrorText, scene.geometry()->lastError()));
 
     if (request.fitMargin) {
-        const FramingResult fit = fitSceneToPicture(scene, QSize(request.size, request.size), *request.fitMargin, request.smoothness);
-        if (!fit.reached)
+        // Not framed is no failure: the picture is still drawn, where the camera was left.
+        const FramingResult fit =
+            fitSceneToPicture(scene, QSize(request.size, request.size), *request.fitMargin, request.smoothness);
+        if (!fit.reached) {
             err << QStringLiteral("warning: --fit: %1; the camera is left at X %2, Y %3, zoom %4")
                        .arg(fit.note)
                        .arg(double(fit.cameraX))
                        .arg(double(fit.cameraY))
-                       .arg(double(fit.cameraZoom))
-                << Qt::endl;
+                       .arg(double(fit.cameraZoom));
+            if (fit.scale != 1.0f)
+                err << QStringLiteral(", the model scaled by %1").arg(double(fit.scale));
+            err << Qt::endl;
+        }
     }
 
     FinalPictureOptions options;
