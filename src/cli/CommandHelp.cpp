@@ -47,6 +47,12 @@ QString commandHelp(const QString &name)
                         "    --spine-text-pages N  fewest pages for spine text (default 100)\n"
                         "                       A wrap of the wrong width, under 300 DPI or too thin for\n"
                         "                       spine text gives a warning and still renders.\n"
+                        "  --fit [MARGIN]       move the camera so that model, shadow and mirror image\n"
+                        "                       keep MARGIN percent free on every side (0 to 40,\n"
+                        "                       default 5) and fill at least 85 % of the picture's\n"
+                        "                       limiting side; beyond the zoom range the model is\n"
+                        "                       scaled, all sides alike; a warning says when it\n"
+                        "                       cannot, and the scene is then left as given\n"
                         "OUT ends in .bmp, .png, .jpg or .gif.\n")},
         {QStringLiteral("template"),
          QStringLiteral("Works on a template library file (Templates.tpl):\n"

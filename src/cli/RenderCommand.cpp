@@ -9,6 +9,7 @@
 #include "base/Settings.h"
 #include "faces/TemplateActions.h"
 #include "imaging/ImageFiles.h"
+#include "scene/AutoFrame.h"
 #include "scene/Catalogue.h"
 #include "scene/CoverScene.h"
 #include "scene/ModelGeometry.h"
@@ -44,6 +45,7 @@ struct RenderRequest {
     std::optional<int> quality;
     int antiAliasing = FinalPictureOptions{}.antiAliasing;
     int repeat = 0;
+    std::optional<double> fitMargin;          // --fit: margin as a fraction of each side
     QString output;
     PrintWrapRequest wrap;                    // a book's faces and proportions from its print wrap
 };
@@ -91,6 +93,18 @@ std::optional<std::uint32_t> parseColour(const QString &text)
     return packedColour(QColor(text));
 }
 
+// A margin in percent ("5", "7.5" or "5%"); nothing when the text is no number.
+std::optional<double> fitMarginPercent(QString text)
+{
+    if (text.endsWith(QLatin1Char('%')))
+        text.chop(1);
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 // Parses the arguments; on failure returns the one-line reason.
 std::optional<QString> parseArguments(const QStringList &arguments, RenderRequest &request)
 {
@@ -110,6 +124,21 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
                 return QStringLiteral("%1 needs a value").arg(argument);
             if (const std::optional<QString> problem = takePrintWrapOption(argument, arguments[++i], request.wrap))
                 return problem;
+            continue;
+        }
+        if (argument == QLatin1String("--fit")) {
+            // The margin is optional: the next argument is only taken when it is a number,
+            // so "--fit out.png" still names the output.
+            request.fitMargin = kDefaultFitMargin;
+            if (i + 1 < arguments.size()) {
+                if (const std::optional<double> percent = fitMarginPercent(arguments[i + 1])) {
+                    ++i;
+                    if (*percent < 0 || *percent > kMaximumFitMargin * 100)
+                        return QStringLiteral("--fit takes a margin in percent from 0 to %1, not \"%2\"")
+                            .arg(kMaximumFitMargin * 100).arg(arguments[i]);
+                    request.fitMargin = *percent / 100.0;
+                }
+            }
             continue;
         }
         static const QStringList withValue = {QStringLiteral("--model"), QStringLiteral("--face"),
@@ -306,6 +335,22 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
     }
     if (!scene.BuildModelGeometry())
         return cliFail(err, QStringLiteral("%1: %2").arg(kGeometryErrorText, scene.geometry()->lastError()));
+
+    if (request.fitMargin) {
+        // Not framed is no failure: the picture is still drawn, where the camera was left.
+        const FramingResult fit =
+            fitSceneToPicture(scene, QSize(request.size, request.size), *request.fitMargin, request.smoothness);
+        if (!fit.reached) {
+            err << QStringLiteral("warning: --fit: %1; the camera is left at X %2, Y %3, zoom %4")
+                       .arg(fit.note)
+                       .arg(double(fit.cameraX))
+                       .arg(double(fit.cameraY))
+                       .arg(double(fit.cameraZoom));
+            if (fit.scale != 1.0f)
+                err << QStringLiteral(", the model scaled by %1").arg(double(fit.scale));
+            err << Qt::endl;
+        }
+    }
 
     FinalPictureOptions options;
     options.size = request.size;

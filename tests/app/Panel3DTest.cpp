@@ -8,6 +8,7 @@
 #include "base/Settings.h"
 #include "faces/FaceSlots.h"
 #include "faces/widgets/FaceManager.h"
+#include "scene/Catalogue.h"
 #include "scene/CoverScene.h"
 #include "scene/panel/frm3DPanel.h"
 #include "scene/widgets/SliderWidget.h"
@@ -707,4 +708,48 @@ TEST_F(Panel3DTest, TheSaveSizeAndTransparencyAreRememberedAcrossWindows)
     openWindow();
     EXPECT_EQ(find<QSpinBox>(QStringLiteral("Spn_SaveSize"))->value(), 2000);
     EXPECT_TRUE(find<QCheckBox>(QStringLiteral("Chk_SaveTransparent"))->isChecked());
+}
+
+// From a camera far off to one side and far out, "Fit to picture" frames the saved
+// picture: the camera sliders and their number boxes show the new placement, the
+// model's proportions stay, and the saved file keeps 5 % free on every side while
+// filling at least 85 % of its limiting side.
+TEST_F(Panel3DTest, FitToPictureMovesTheCameraSlidersAndFramesTheSavedPicture)
+{
+    open3DView();
+    slider(Slider::CameraX)->setValue(300);
+    window->panel().ApplySlider(Slider::CameraX);
+    slider(Slider::CameraZoom)->setValue(-1000);
+    window->panel().ApplySlider(Slider::CameraZoom);
+    const float proportion = scene().ScaleX / scene().ScaleY;
+    find<QSpinBox>(QStringLiteral("Spn_SaveSize"))->setValue(500);
+    find<QCheckBox>(QStringLiteral("Chk_SaveTransparent"))->setChecked(true);
+
+    find<QPushButton>(QStringLiteral("Cmd_Fit"))->click();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_NE(slider(Slider::CameraX)->value(), 300.0f);
+    EXPECT_NE(slider(Slider::CameraZoom)->value(), -1000.0f);
+    for (int i : {Slider::CameraX, Slider::CameraY, Slider::CameraZoom, Slider::ScaleX, Slider::ScaleY, Slider::ScaleZ}) {
+        EXPECT_EQ(sliderValue(scene(), i), slider(i)->value()) << i;
+        // The box shows seven significant digits.
+        EXPECT_NEAR(numberBox(i)->text().toFloat(), slider(i)->value(), 1e-5f * std::max(1.0f, std::abs(slider(i)->value())))
+            << i;
+    }
+    EXPECT_NEAR(scene().ScaleX / scene().ScaleY, proportion, 1e-4);
+
+    prompts.fileAnswers.push_back({true, root.filePath(QStringLiteral("fit.png")), 2});
+    find<QPushButton>(QStringLiteral("Cmd_New"))->click();
+    const QImage saved = QImage(root.filePath(QStringLiteral("fit.png"))).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(saved.size(), QSize(500, 500));
+    QRect box;
+    for (int y = 0; y < saved.height(); ++y)
+        for (int x = 0; x < saved.width(); ++x)
+            if (qAlpha(saved.pixel(x, y)) > 0)
+                box |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_GE(box.left(), 25);
+    EXPECT_GE(box.top(), 25);
+    EXPECT_LE(box.right(), 474);
+    EXPECT_LE(box.bottom(), 474);
+    EXPECT_GE(std::max(box.width(), box.height()), 425);
 }

@@ -10,12 +10,15 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "scene/Catalogue.h"
 #include "scene/SceneCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <sys/stat.h>
@@ -299,4 +302,116 @@ TEST_F(RenderCommandTest, AtSixtyFourPixelsTheSpineIsOnePiece)
                                QStringLiteral("--face"),  QStringLiteral("2=") + path("blue.png")};
     EXPECT_GE(spinePieces(shipped(model + QStringList{QStringLiteral("--aa"), QStringLiteral("off")}, "plain.png")), 2);
     EXPECT_EQ(spinePieces(shipped(model, "smooth.png")), 1);
+}
+
+namespace {
+
+// The box of everything drawn in a transparent picture: pixels with any coverage.
+QRect coveredBox(const QImage &picture)
+{
+    QRect box;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) > 0)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Every edge keeps `margin` of its side free and the limiting side is filled to `fill`.
+void expectFramed(const QImage &picture, double margin, double fill, const std::string &what)
+{
+    ASSERT_FALSE(picture.isNull()) << what;
+    const QRect box = coveredBox(picture);
+    ASSERT_FALSE(box.isEmpty()) << what;
+    const int freeX = int(std::ceil(margin * picture.width())), freeY = int(std::ceil(margin * picture.height()));
+    const std::string where = what + " box " + std::to_string(box.left()) + "," + std::to_string(box.top()) + " "
+                              + std::to_string(box.width()) + "x" + std::to_string(box.height());
+    EXPECT_GE(box.left(), freeX) << where;
+    EXPECT_GE(box.top(), freeY) << where;
+    EXPECT_GE(picture.width() - 1 - box.right(), freeX) << where;
+    EXPECT_GE(picture.height() - 1 - box.bottom(), freeY) << where;
+    EXPECT_GE(std::max(double(box.width()) / picture.width(), double(box.height()) / picture.height()), fill) << where;
+}
+
+} // namespace
+
+// Floor, mirror image and shadow on, so the framing has to take in all that is drawn,
+// not only the model; "--fit OUT" takes OUT as the output, not as a margin.
+TEST_F(RenderCommandTest, FitFramesEveryModelWithItsShadowAndReflection)
+{
+    for (const CoverModel &model : coverModels()) {
+        const std::string what = "model " + std::to_string(model.id);
+        const CliRun run = renderShipped(
+            {QStringLiteral("--model"), QString::number(model.id), QStringLiteral("--size"), QStringLiteral("200"),
+             QStringLiteral("--transparent"), QStringLiteral("--set"), QStringLiteral("FloorVisible=true"),
+             QStringLiteral("--set"), QStringLiteral("Reflect=true"), QStringLiteral("--set"),
+             QStringLiteral("ShadowStrength=150"), QStringLiteral("--fit"), path("fit.png")});
+        ASSERT_EQ(run.exitCode, 0) << what << run.err.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << what << run.err.toStdString();
+        expectFramed(QImage(path("fit.png")).convertToFormat(QImage::Format_ARGB32), 0.05, 0.85, what);
+        ASSERT_TRUE(QFile::remove(path("fit.png")));
+    }
+}
+
+// Starts far from any framing: off-centre and as far out as the zoom goes, even with
+// the model wholly out of view; margins given in their accepted spellings. Smoothing
+// spreads the edges, also at 0: the margin holds for the smoothed picture.
+TEST_F(RenderCommandTest, FitFramesFromAnExtremeStart)
+{
+    const struct {
+        const char *model;
+        QStringList start;
+        const char *smoothness;
+        const char *margin;
+        double free, fill;
+    } cases[] = {
+        {"0", {QStringLiteral("CameraX=500"), QStringLiteral("CameraY=500"), QStringLiteral("CameraZoom=-1000")}, "0", "5", 0.05, 0.85},
+        {"2", {QStringLiteral("CameraX=-120"), QStringLiteral("CameraZoom=-1000")}, "100", "10%", 0.10, 0.75},
+        {"4", {QStringLiteral("CameraY=-80"), QStringLiteral("CameraZoom=-250")}, "0", "7.5", 0.075, 0.79},
+    };
+    for (const auto &c : cases) {
+        QStringList arguments{QStringLiteral("--model"), QLatin1String(c.model), QStringLiteral("--size"),
+                              QStringLiteral("200"), QStringLiteral("--transparent"), QStringLiteral("--smooth"),
+                              QLatin1String(c.smoothness)};
+        for (const QString &setting : c.start)
+            arguments << QStringLiteral("--set") << setting;
+        arguments << QStringLiteral("--fit") << QLatin1String(c.margin) << path("far.png");
+        const std::string what = arguments.join(' ').toStdString();
+        const CliRun run = renderShipped(arguments);
+        ASSERT_EQ(run.exitCode, 0) << what << run.err.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << what << run.err.toStdString();
+        expectFramed(QImage(path("far.png")).convertToFormat(QImage::Format_ARGB32), c.free, c.fill, what);
+    }
+}
+
+// A point light barely above the floor casts the shadow out to the horizon: no placement
+// keeps it inside the margin, so the camera and the model's scale stay as given and the
+// warning says why.
+TEST_F(RenderCommandTest, FitThatCannotFrameLeavesTheSceneAsGivenAndSaysWhy)
+{
+    const QStringList scene = {QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--size"),
+                               QStringLiteral("120"), QStringLiteral("--transparent"), QStringLiteral("--set"),
+                               QStringLiteral("FloorVisible=true"), QStringLiteral("--set"),
+                               QStringLiteral("ShadowStrength=255"), QStringLiteral("--set"), QStringLiteral("LightY=20"),
+                               QStringLiteral("--set"), QStringLiteral("LightX=500"), QStringLiteral("--set"),
+                               QStringLiteral("LightZ=0")};
+    const CliRun run = renderShipped(scene + QStringList{QStringLiteral("--fit"), path("fit.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith(QLatin1String("warning: --fit: the scene does not fit inside the margin even at the "
+                                                 "farthest zoom (-1000) and the smallest scale")))
+        << run.err.toStdString();
+    const QImage unfitted = shipped(scene, "plain.png");
+    EXPECT_EQ(pixelsOffBy(QImage(path("fit.png")).convertToFormat(QImage::Format_ARGB32), unfitted, 0), 0);
+}
+
+TEST_F(RenderCommandTest, FitRefusesAMarginThatLeavesNoPicture)
+{
+    for (const char *margin : {"41", "-1", "50%"}) {
+        const CliRun run = render({QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--fit"),
+                                   QLatin1String(margin), path("never.png")});
+        EXPECT_EQ(run.exitCode, 1) << margin;
+        EXPECT_TRUE(run.err.contains(QLatin1String("--fit takes a margin in percent from 0 to 40"))) << run.err.toStdString();
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path("never.png")));
 }

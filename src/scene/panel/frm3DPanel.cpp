@@ -9,6 +9,7 @@
 #include "base/WorkProgress.h"
 #include "imaging/FilterParameters.h"
 #include "imaging/ImageFiles.h"
+#include "scene/AutoFrame.h"
 #include "scene/Catalogue.h"
 #include "scene/CoverScene.h"
 #include "scene/SceneCapture.h"
@@ -162,6 +163,12 @@ QWidget *frm3DPanel::buildColumn()
     final->layout()->addWidget(save);
     final->layout()->addWidget(m_saveOptions);
 
+    auto *fit = new QPushButton(QStringLiteral("Fit to picture"), final);
+    fit->setObjectName(QStringLiteral("Cmd_Fit"));
+    fit->setToolTip(QStringLiteral("Moves the camera so that the model, its shadow and its mirror image fill the "
+                                   "saved picture, with 5 % kept free on every side."));
+    final->layout()->addWidget(fit);
+
     auto *bitmap = new QPushButton(QStringLiteral("&Bitmap settings"), column);
     bitmap->setObjectName(QStringLiteral("Cmd_Bitmap"));
     auto *defaults = new QPushButton(QStringLiteral("&Default settings"), column);
@@ -192,6 +199,7 @@ QWidget *frm3DPanel::buildColumn()
     connect(smooth, &QPushButton::clicked, this, &frm3DPanel::Smooth);
     connect(save, &QPushButton::clicked, this, &frm3DPanel::SmoothAndSave);
     connect(bitmap, &QPushButton::clicked, this, &frm3DPanel::BitmapSettings);
+    connect(fit, &QPushButton::clicked, this, &frm3DPanel::FitToPicture);
     connect(defaults, &QPushButton::clicked, this, [this] {
         SetDefaultSettings();
         Q_EMIT defaultSettingsApplied();
@@ -515,6 +523,31 @@ void frm3DPanel::BitmapSettings()
     setSliderValue(Slider::ScaleZ, w1 / depthDivisor(m_services.scene.settings().CurrentModel));
     ApplySlider(Slider::ScaleZ);
     rememberScaleValues();
+}
+
+void frm3DPanel::FitToPicture()
+{
+    CoverScene &scene = m_services.scene;
+    const int side = m_saveOptions->pictureSize();
+    const FramingResult fit = [&] {
+        BusyPointer busy;
+        return fitSceneToPicture(scene, QSize(side, side), kDefaultFitMargin, smoothness());
+    }();
+    // Through the sliders, as a drag would: they show the new values and the scene takes
+    // them from there.
+    const std::array<std::pair<int, float>, 6> values{{{Slider::CameraX, fit.cameraX},
+                                                       {Slider::CameraY, fit.cameraY},
+                                                       {Slider::CameraZoom, fit.cameraZoom},
+                                                       {Slider::ScaleX, scene.settings().ScaleX},
+                                                       {Slider::ScaleY, scene.settings().ScaleY},
+                                                       {Slider::ScaleZ, scene.settings().ScaleZ}}};
+    for (const auto &[index, value] : values) {
+        setSliderValue(index, value);
+        ApplySlider(index);
+    }
+    rememberScaleValues();
+    if (!fit.reached)
+        m_services.prompts.information(QStringLiteral("The picture could not be framed: %1.").arg(fit.note));
 }
 
 QSize frm3DPanel::sizeHint() const

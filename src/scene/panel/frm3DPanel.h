@@ -54,6 +54,10 @@ public:
     void Smooth();
     void SmoothAndSave();
     void BitmapSettings();
+    // Places the camera so that everything drawn fills the saved picture's size within a
+    // 5 % margin (the model's scale follows where the zoom range ends); the sliders show
+    // the result. Says why when it cannot.
+    void FitToPicture();
 
     // The still picture shown in place of the live view, or null while the live view
     // shows.
