@@ -4,6 +4,10 @@
 // Run from a Release build; the shipped meshes come from the build's data folder.
 // Peak memory is a process's, so it is measured on the command line instead:
 //   /usr/bin/time -v build-rel/bin/vantrel-cli render --model 7 --size 2000 --aa 4 out.png
+// and so are all shipped presets from one scene in one command:
+//   /usr/bin/time -v build-rel/bin/vantrel-cli render --model "Book Cover" --face 1=front.png
+//       --preset square,portrait,story,feed,opengraph,ad,retailer,audiobook shot.png
+//   (one command line).
 #include "base/AppPaths.h"
 #include "base/Prompts.h"
 #include "scene/Catalogue.h"

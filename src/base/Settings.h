@@ -33,6 +33,8 @@ inline const QString AntiAliasing = QStringLiteral("AntiAliasing");
 // background is transparent.
 inline const QString FinalPictureSize = QStringLiteral("FinalPictureSize");
 inline const QString FinalPictureTransparent = QStringLiteral("FinalPictureTransparent");
+// The saved picture's height when it is not square; 0 or none: as high as wide.
+inline const QString FinalPictureHeight = QStringLiteral("FinalPictureHeight");
 } // namespace SettingKeys
 
 // Defaults of the table; placement in twips.

@@ -9,6 +9,7 @@ int runFlatten(const QStringList &arguments, QTextStream &out, QTextStream &err)
 int runPaint(const QStringList &arguments, QTextStream &out, QTextStream &err);
 int runModels(const QStringList &arguments, QTextStream &out, QTextStream &err);
 int runSettings(const QStringList &arguments, QTextStream &out, QTextStream &err);
+int runPresets(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
 const QList<CliCommand> &cliCommands()
 {
@@ -17,12 +18,13 @@ const QList<CliCommand> &cliCommands()
         {"rotate-flip", "rotate-flip CODE IN OUT   (CODE 1, 3, 4 or 6)", runRotateFlipCommand},
         {"convert", "convert [--quality Q] IN OUT", runConvertCommand},
         {"gl-info", "gl-info      show the OpenGL renderer and version the render device gets", runGlInfo},
-        {"render", "render --model ID|CAPTION [--face N=FILE]... [--library LIB --template NAME] [--set KEY=VALUE]... [--smooth S] [--size PX] [--transparent] [--aa off|2|4] [--quality Q] [--repeat N] [--wrap FILE --trim WxH(in|mm) --pages N --paper NAME [--bleed LENGTH] [--spine-text-pages N]] OUT", runRender},
+        {"render", "render --model ID|CAPTION [--face N=FILE]... [--library LIB --template NAME] [--set KEY=VALUE]... [--smooth S] [--size PX|WxH | --preset NAME[,NAME]...] [--transparent] [--aa off|2|4] [--quality Q] [--repeat N] [--fit [MARGIN]] [--wrap FILE --trim WxH(in|mm) --pages N --paper NAME [--bleed LENGTH] [--spine-text-pages N]] OUT", runRender},
         {"template", "template list LIB | save LIB NAME [--face N=FILE]... [--yes] | extract LIB INDEX DIR [--force] | delete LIB NAME...", runTemplateCommand},
         {"flatten", "flatten BACKGROUND OUT [--frames] [--layer FILE | --text TEXT [text options]] [--at X,Y] [--box W,H] [--turn cw|ccw|h|v]... [--clip X,Y,...]...", runFlatten},
         {"paint", "paint (--in FILE | --size WxH) [--factor F] [--set KEY=VALUE]... [--repeat N] STEP... OUT", runPaint},
         {"models", "models       list the cover models with their faces and recommended sizes", runModels},
         {"settings", "settings [--model ID|CAPTION]   list render's --set keys with ranges and defaults", runSettings},
+        {"presets", "presets      list render's --preset names with their picture sizes", runPresets},
     };
     return commands;
 }

@@ -33,7 +33,13 @@ QString commandHelp(const QString &name)
                         "                       faces from a template; --face still wins\n"
                         "  --set KEY=VALUE      a scene setting; see \"vantrel-cli settings --model ID\"\n"
                         "  --smooth S           final smoothing, 0 to 100 (default 0)\n"
-                        "  --size PX            picture width and height, 16 to 8192 (default 500)\n"
+                        "  --size PX|WxH        picture size, each side 16 to 8192 (default 500); a\n"
+                        "                       wide or tall picture shows the middle of the square\n"
+                        "                       of its longer side\n"
+                        "  --preset NAME[,NAME]...\n"
+                        "                       a destination's size, see \"vantrel-cli presets\";\n"
+                        "                       with several, one file each from the same scene,\n"
+                        "                       named OUT with -NAME before the extension\n"
                         "  --transparent        background and floor transparent (PNG or GIF only)\n"
                         "  --aa off|2|4         anti-aliasing of the picture (default 4)\n"
                         "  --quality Q          JPEG quality, 0 to 100 (default: the program's setting)\n"
@@ -87,6 +93,15 @@ QString commandHelp(const QString &name)
         {QStringLiteral("settings"),
          QStringLiteral("Lists the keys render --set takes, with their range and the model's default\n"
                         "(model 0 when --model is not given).\n")},
+        {QStringLiteral("presets"),
+         QStringLiteral("Lists the presets render --preset takes: name, width x height, how it is\n"
+                        "drawn and what it is for. The shipped list is presets.json in the data\n"
+                        "folder; presets.json in the per-user configuration folder (usually\n"
+                        "~/.config/Vantrel/presets.json) adds presets or replaces those of the same\n"
+                        "name, as {\"presets\": [{\"name\": \"shop\", \"width\": 1400, \"height\": 2100,\n"
+                        "\"keepFreeVertically\": 0, \"flatFront\": false, \"transparent\": true,\n"
+                        "\"description\": \"...\"}]}. flatFront writes the front face's picture, scaled\n"
+                        "to fit on the background colour, instead of the 3D model.\n")},
     };
     const auto found = texts.find(name);
     return found == texts.end() ? QString() : found->second;

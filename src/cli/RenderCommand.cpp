@@ -13,6 +13,7 @@
 #include "scene/Catalogue.h"
 #include "scene/CoverScene.h"
 #include "scene/ModelGeometry.h"
+#include "scene/OutputPresets.h"
 #include "scene/SceneCapture.h"
 #include "scene/gl/GlDevice.h"
 
@@ -41,6 +42,8 @@ struct RenderRequest {
     std::vector<std::pair<QString, QString>> sets; // KEY, VALUE in the order given
     int smoothness = 0;
     int size = kDefaultSize;
+    int width = 0, height = 0; // --size WxH
+    QStringList presets;       // --preset NAME[,NAME...]
     bool transparent = false;
     std::optional<int> quality;
     int antiAliasing = FinalPictureOptions{}.antiAliasing;
@@ -71,6 +74,19 @@ std::optional<int> parseInt(const QString &text, int minimum, int maximum)
     if (!ok || value < minimum || value > maximum)
         return std::nullopt;
     return value;
+}
+
+// "N" (a square) or "WxH", each side kMinimumSize..kMaximumSize.
+std::optional<QSize> parsePictureSize(const QString &text)
+{
+    const QStringList sides = text.toLower().split(QLatin1Char('x'));
+    if (sides.size() > 2)
+        return std::nullopt;
+    const std::optional<int> width = parseInt(sides.first(), kMinimumSize, kMaximumSize);
+    const std::optional<int> height = sides.size() == 2 ? parseInt(sides.last(), kMinimumSize, kMaximumSize) : width;
+    if (!width || !height)
+        return std::nullopt;
+    return QSize(*width, *height);
 }
 
 std::optional<bool> parseBool(const QString &text)
@@ -109,6 +125,7 @@ std::optional<double> fitMarginPercent(QString text)
 std::optional<QString> parseArguments(const QStringList &arguments, RenderRequest &request)
 {
     QStringList positional;
+    bool sizeGiven = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (!argument.startsWith(QLatin1String("--")) || argument == QLatin1String("--")) {
@@ -145,7 +162,8 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
                                               QStringLiteral("--set"),   QStringLiteral("--smooth"),
                                               QStringLiteral("--size"),  QStringLiteral("--quality"),
                                               QStringLiteral("--repeat"), QStringLiteral("--library"),
-                                              QStringLiteral("--template"), QStringLiteral("--aa")};
+                                              QStringLiteral("--template"), QStringLiteral("--aa"),
+                                              QStringLiteral("--preset")};
         if (!withValue.contains(argument))
             return QStringLiteral("unknown option %1").arg(argument);
         if (i + 1 >= arguments.size())
@@ -176,11 +194,21 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
                 return QStringLiteral("--smooth must be a whole number from 0 to 100, not \"%1\"").arg(value);
             request.smoothness = *smooth;
         } else if (argument == QLatin1String("--size")) {
-            const std::optional<int> size = parseInt(value, kMinimumSize, kMaximumSize);
+            const std::optional<QSize> size = parsePictureSize(value);
             if (!size)
-                return QStringLiteral("--size must be a whole number of pixels from %1 to %2, not \"%3\"")
+                return QStringLiteral("--size takes PX or WxH, each a whole number of pixels from %1 to %2, not \"%3\"")
                     .arg(kMinimumSize).arg(kMaximumSize).arg(value);
-            request.size = *size;
+            request.size = size->width();
+            request.width = size->width();
+            request.height = size->height();
+            sizeGiven = true;
+        } else if (argument == QLatin1String("--preset")) {
+            for (const QString &name : value.split(QLatin1Char(','))) {
+                if (name.trimmed().isEmpty())
+                    return QStringLiteral("--preset takes NAME or NAME,NAME,..., not \"%1\"").arg(value);
+                if (!request.presets.contains(name.trimmed().toLower()))
+                    request.presets << name.trimmed().toLower();
+            }
         } else if (argument == QLatin1String("--aa")) {
             const QString aa = value.toLower();
             if (aa == QLatin1String("off"))
@@ -204,6 +232,8 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
         return QStringLiteral("--model is required");
     if (const std::optional<QString> problem = checkPrintWrapRequest(request.wrap, *request.model))
         return problem;
+    if (sizeGiven && !request.presets.isEmpty())
+        return QStringLiteral("--size and --preset do not go together: a preset sets the size");
     if (request.library.isEmpty() != request.templateName.isEmpty())
         return QStringLiteral("--library and --template go together");
     if (positional.size() != 1)
@@ -269,6 +299,103 @@ double percentile(std::vector<double> values, double fraction)
     return values[std::min(index, values.size() - 1)];
 }
 
+// One picture file the command writes: its name and the preset that sizes it (a plain
+// --size or the default square is a preset without a name).
+struct RenderOutput {
+    QString file;
+    OutputPreset preset;
+};
+
+// "out.png" with preset "story" among several: "out-story.png".
+QString presetFileName(const QString &output, const QString &name)
+{
+    const qsizetype slash = output.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = output.lastIndexOf(QLatin1Char('.'));
+    const qsizetype cut = dot > slash ? dot : output.size();
+    return output.left(cut) + QLatin1Char('-') + name + output.mid(cut);
+}
+
+// The files to write, from --preset or --size; on failure the one-line reason. Problems
+// in the presets files are printed as warnings.
+std::optional<QString> resolveOutputs(const RenderRequest &request, QTextStream &err, std::vector<RenderOutput> &outputs)
+{
+    if (request.presets.isEmpty()) {
+        OutputPreset plain;
+        plain.size = request.width > 0 ? QSize(request.width, request.height) : QSize(request.size, request.size);
+        outputs.push_back({request.output, plain});
+        return std::nullopt;
+    }
+    const OutputPresetList list = readOutputPresets(AppPaths::forUser());
+    for (const QString &warning : list.warnings)
+        err << "vantrel-cli: warning: " << warning << Qt::endl;
+    for (const QString &name : request.presets) {
+        const OutputPreset *preset = list.find(name);
+        if (!preset)
+            return QStringLiteral("unknown preset \"%1\" (see \"vantrel-cli presets\")").arg(name);
+        if (request.transparent && !preset->transparencyAllowed)
+            return QStringLiteral("preset \"%1\" cannot be transparent: its destination takes only opaque "
+                                  "pictures; render it without --transparent")
+                .arg(name);
+        if (preset->flatFront && !request.faces.contains(frontFaceNumber(*request.model)))
+            return QStringLiteral("preset \"%1\" is the flat front picture: give face %2 (%3) with --face or a template")
+                .arg(name)
+                .arg(frontFaceNumber(*request.model))
+                .arg(request.model->faces[static_cast<std::size_t>(frontFaceNumber(*request.model) - 1)].caption);
+        const QString file = request.presets.size() == 1 ? request.output : presetFileName(request.output, name);
+        outputs.push_back({file, *preset});
+    }
+    return std::nullopt;
+}
+
+// Draws and writes one output: the scene at the preset's size, or the flat front.
+std::optional<QString> writeOutput(CoverScene &scene, const RenderRequest &request, const RenderOutput &output,
+                                   const std::map<int, QImage> &pictures, int quality)
+{
+    QImage picture;
+    if (output.preset.flatFront) {
+        picture = flatFrontPicture(pictures.at(frontFaceNumber(*request.model)), output.preset.size,
+                                   colourOfPacked(scene.settings().BackColor));
+    } else {
+        FinalPictureOptions options;
+        options.size = output.preset.size.width();
+        options.width = output.preset.size.width();
+        options.height = output.preset.size.height();
+        options.keepFreeVertically = output.preset.keepFreeVertically;
+        options.antiAliasing = request.antiAliasing;
+        options.transparent = request.transparent;
+        picture = scene.renderFinalPicture(options);
+        if (picture.isNull())
+            return QStringLiteral("the render device gave no picture of %1 x %2 pixels")
+                .arg(options.width).arg(options.height);
+        smoothCapturedPicture(picture, request.smoothness);
+    }
+    const SaveResult saved = SavePictureByExtension(picture, output.file, quality);
+    if (!saved)
+        return saved.error;
+    return std::nullopt;
+}
+
+// --fit for one output: frames the scene for the output's size (the band between its
+// free margins, where those are kept). Not framed is no failure: the picture is still
+// drawn, where the camera was left.
+void frameOutput(CoverScene &scene, const RenderRequest &request, const RenderOutput &output, QTextStream &err)
+{
+    const QSize size = output.preset.size - QSize(0, 2 * output.preset.keepFreeVertically);
+    const FramingResult fit = fitSceneToPicture(scene, size, *request.fitMargin, request.smoothness);
+    if (fit.reached)
+        return;
+    err << QStringLiteral("warning: --fit: %1; the camera is left at X %2, Y %3, zoom %4")
+               .arg(fit.note)
+               .arg(double(fit.cameraX))
+               .arg(double(fit.cameraY))
+               .arg(double(fit.cameraZoom));
+    if (fit.scale != 1.0f)
+        err << QStringLiteral(", the model scaled by %1").arg(double(fit.scale));
+    if (request.presets.size() > 1)
+        err << QStringLiteral(" (for %1)").arg(output.file);
+    err << Qt::endl;
+}
+
 } // namespace
 
 int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
@@ -303,6 +430,10 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
             request.faces.try_emplace(it.key(), it.value());
     }
 
+    std::vector<RenderOutput> outputs;
+    if (const std::optional<QString> problem = resolveOutputs(request, err, outputs))
+        return cliFail(err, *problem);
+
     std::map<int, QImage> pictures;
     for (const auto &[face, file] : request.faces) {
         QString why;
@@ -336,32 +467,13 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
     if (!scene.BuildModelGeometry())
         return cliFail(err, QStringLiteral("%1: %2").arg(kGeometryErrorText, scene.geometry()->lastError()));
 
-    if (request.fitMargin) {
-        // Not framed is no failure: the picture is still drawn, where the camera was left.
-        const FramingResult fit =
-            fitSceneToPicture(scene, QSize(request.size, request.size), *request.fitMargin, request.smoothness);
-        if (!fit.reached) {
-            err << QStringLiteral("warning: --fit: %1; the camera is left at X %2, Y %3, zoom %4")
-                       .arg(fit.note)
-                       .arg(double(fit.cameraX))
-                       .arg(double(fit.cameraY))
-                       .arg(double(fit.cameraZoom));
-            if (fit.scale != 1.0f)
-                err << QStringLiteral(", the model scaled by %1").arg(double(fit.scale));
-            err << Qt::endl;
-        }
-    }
-
-    FinalPictureOptions options;
-    options.size = request.size;
-    options.antiAliasing = request.antiAliasing;
-    options.transparent = request.transparent;
     if (request.repeat > 0) {
         // Frames of the live view's kind at the picture's size; each is timed to its
         // read-back, which waits until the frame is drawn.
         Device &device = *scene.sceneDevice().device();
-        if (!device.setTarget(QSize(request.size, request.size), 1))
-            return cliFail(err, QStringLiteral("the render device cannot draw %1 x %1 pixels").arg(request.size));
+        const QSize size = outputs.front().preset.size;
+        if (!device.setTarget(size, 1))
+            return cliFail(err, QStringLiteral("the render device cannot draw %1 x %2 pixels").arg(size.width()).arg(size.height()));
         std::vector<double> times;
         QElapsedTimer timer;
         for (int i = 0; i < request.repeat; ++i) {
@@ -377,15 +489,18 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
             << Qt::endl;
     }
 
-    SceneCapture capture;
-    capture.picture = scene.renderFinalPicture(options);
-    if (capture.picture.isNull())
-        return cliFail(err, QStringLiteral("the render device gave no picture of %1 x %1 pixels").arg(request.size));
-    smoothCapturedPicture(capture.picture, request.smoothness);
-
+    // Every output from the one scene: the first picture brings it to rest, the others
+    // find it settled.
     const int quality = request.quality ? *request.quality : SettingsStore().jpegQuality();
-    const SaveResult saved = SavePictureByExtension(capture.picture, request.output, quality);
-    if (!saved)
-        return cliFail(err, saved.error);
+    const SceneSettings given = scene.settings();
+    for (const RenderOutput &output : outputs) {
+        if (request.fitMargin && !output.preset.flatFront) {
+            // Each output is framed for its own proportions from the scene as given.
+            scene.settings() = given;
+            frameOutput(scene, request, output, err);
+        }
+        if (const std::optional<QString> problem = writeOutput(scene, request, output, pictures, quality))
+            return cliFail(err, *problem);
+    }
     return 0;
 }

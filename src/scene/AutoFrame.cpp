@@ -248,8 +248,9 @@ FramingResult fitSceneToPicture(CoverScene &scene, QSize output, double margin, 
 {
     return fitToPicture(scene.settings(), output, margin, [&scene, smoothness](QSize size) {
         FinalPictureOptions options;
-        // Final pictures are square for now; probes keep the output's proportions.
-        options.size = size.width();
+        // Probes keep the output's proportions.
+        options.width = size.width();
+        options.height = size.height();
         options.antiAliasing = 2;
         options.transparent = true;
         QImage picture = scene.renderFinalPicture(options);

@@ -13,14 +13,27 @@ namespace {
 constexpr int kSettleFrames = 8;
 } // namespace
 
+int FinalPictureOptions::framedSide() const
+{
+    const QSize picture = pictureSize();
+    return std::max(picture.width(), std::max(picture.height() - 2 * keepFreeVertically, 1));
+}
+
 FinalPicturePlan planFinalPicture(int size, int antiAliasing, int maxSide, int maxSamples)
+{
+    const FinalPictureTarget target = planFinalPicture(QSize(size, size), antiAliasing, maxSide, maxSamples);
+    return {target.size.width(), target.samples, target.factor};
+}
+
+FinalPictureTarget planFinalPicture(QSize size, int antiAliasing, int maxSide, int maxSamples)
 {
     if (antiAliasing <= 1)
         return {size, 1, 1};
-    if (static_cast<long long>(size) * antiAliasing <= std::min(maxSide, kMaxSupersampledSide))
+    const long long longer = std::max(size.width(), size.height());
+    if (longer * antiAliasing <= std::min(maxSide, kMaxSupersampledSide))
         return {size * antiAliasing, 1, antiAliasing};
     // Colour and depth, four bytes each, per sample.
-    const double pixels = static_cast<double>(size) * size;
+    const double pixels = static_cast<double>(size.width()) * size.height();
     int samples = std::min(4, std::max(maxSamples, 1));
     while (samples > 1 && pixels * samples * 8.0 > kMaxMultisampleBytes)
         samples /= 2;
@@ -120,19 +133,22 @@ QImage CoverScene::renderFinalPicture(const FinalPictureOptions &options,
                                       const std::function<void(int done, int total)> &progress)
 {
     Device *device = m_device.device();
-    if (!device || !m_geometry || options.size < 1)
+    const QSize size = options.pictureSize();
+    if (!device || !m_geometry || size.isEmpty())
         return {};
-    FinalPicturePlan plan =
-        planFinalPicture(options.size, options.antiAliasing, device->maxTargetSide(), device->maxSamples());
-    if (!useTarget(QSize(plan.side, plan.side), plan.samples)) {
+    FinalPictureTarget plan =
+        planFinalPicture(size, options.antiAliasing, device->maxTargetSide(), device->maxSamples());
+    if (!useTarget(plan.size, plan.samples)) {
         // A device that cannot make the larger target still draws the picture plain.
-        qCDebug(lcScene) << "final picture: no target of" << plan.side << "with" << plan.samples << "samples";
-        plan = {options.size, 1, 1};
-        if (!useTarget(QSize(plan.side, plan.side), 1)) {
+        qCDebug(lcScene) << "final picture: no target of" << plan.size << "with" << plan.samples << "samples";
+        plan = {size, 1, 1};
+        if (!useTarget(plan.size, 1)) {
             markDirty();
             return {};
         }
     }
+    // The live view keeps the fixed square projection; it is set back below.
+    device->setTransform(TransformKind::Projection, SceneDevice::projectionFor(size, options.framedSide()));
     // Each drawing is at most kSettleFrames frames and a read-back; a transparent
     // picture is drawn twice. A scene that settles early jumps ahead at the end.
     const int total = (options.transparent ? 2 : 1) * (kSettleFrames + 1);
@@ -145,6 +161,7 @@ QImage CoverScene::renderFinalPicture(const FinalPictureOptions &options,
     if (progress)
         progress(total, total);
     m_drawingFinalPicture = false;
+    device->setTransform(TransformKind::Projection, SceneDevice::fixedProjection());
     // The live frame is drawn on its own target again when next needed.
     markDirty();
     return picture;

@@ -19,11 +19,22 @@ inline constexpr int kFinalPictureSize = 500;
 // How a final picture is drawn.
 struct FinalPictureOptions {
     int size = kFinalPictureSize; // pixels per side
+    // A picture of width x height pixels instead of the square, when both are set. It
+    // shows what the square picture of its longer side shows, cropped around the centre.
+    int width = 0;
+    int height = 0;
+    // Pixels kept free at the top and at the bottom (for a platform's own overlays): the
+    // model is framed in the band between, as in a picture of that band's size.
+    int keepFreeVertically = 0;
     // Anti-aliasing: 1 (off: exactly the live view's plain frame), 2 or 4 samples per
     // pixel side.
     int antiAliasing = 4;
     // Background and floor transparent (see captureTransparentFrame).
     bool transparent = false;
+
+    QSize pictureSize() const { return width > 0 && height > 0 ? QSize(width, height) : QSize(size, size); }
+    // The side of the square picture whose framing this picture keeps.
+    int framedSide() const;
 };
 
 // How the device draws a final picture: a target of `side` pixels with `samples`
@@ -43,6 +54,16 @@ struct FinalPicturePlan {
 inline constexpr int kMaxSupersampledSide = 4096;
 inline constexpr double kMaxMultisampleBytes = 1024.0 * 1024.0 * 1024.0;
 FinalPicturePlan planFinalPicture(int size, int antiAliasing, int maxSide, int maxSamples);
+
+// The same for a picture of any width and height: the limits hold for its longer side,
+// and the sample memory for its area.
+struct FinalPictureTarget {
+    QSize size;
+    int samples = 1;
+    int factor = 1;
+    friend bool operator==(const FinalPictureTarget &, const FinalPictureTarget &) = default;
+};
+FinalPictureTarget planFinalPicture(QSize size, int antiAliasing, int maxSide, int maxSamples);
 
 // The 3D scene that the 3D view and vantrel-cli draw through: the settings record, the
 // render device with its textures, the current model's geometry and the last frame

@@ -48,6 +48,19 @@ Mat4 SceneDevice::fixedProjection()
     return matrixPerspectiveFovLH(3.14f / 4.0f, 1.0f, 1.0f, 10000.0f);
 }
 
+Mat4 SceneDevice::projectionFor(QSize target, int framedSide)
+{
+    Mat4 projection = fixedProjection();
+    if (target.width() == framedSide && target.height() == framedSide)
+        return projection;
+    // Clip space spans the target's side: a side shorter than the framed square sees a
+    // narrower angle at the same pixels per unit, a longer one a wider angle.
+    const double yScale = projection.m[1][1];
+    projection.m[0][0] = static_cast<float>(yScale * framedSide / target.width());
+    projection.m[1][1] = static_cast<float>(yScale * framedSide / target.height());
+    return projection;
+}
+
 PointLight SceneDevice::initialLight()
 {
     PointLight light;

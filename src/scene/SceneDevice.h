@@ -83,6 +83,10 @@ public:
     // The fixed projection: left-handed, vertical field of view 3.14 / 4, aspect 1,
     // near 1, far 10000.
     static Mat4 fixedProjection();
+    // The projection of a target of any shape that keeps the fixed projection's scale of
+    // a square target of framedSide pixels: the target shows that square's centre,
+    // cropped or widened. The fixed projection itself for a square of that side.
+    static Mat4 projectionFor(QSize target, int framedSide);
     // The first light as the device starts with it (each frame replaces it).
     static PointLight initialLight();
 

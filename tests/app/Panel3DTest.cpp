@@ -753,3 +753,23 @@ TEST_F(Panel3DTest, FitToPictureMovesTheCameraSlidersAndFramesTheSavedPicture)
     EXPECT_LE(box.bottom(), 474);
     EXPECT_GE(std::max(box.width(), box.height()), 425);
 }
+
+TEST_F(Panel3DTest, AWideSaveHasItsOwnHeightWhichIsRemembered)
+{
+    open3DView();
+    auto *height = find<QSpinBox>(QStringLiteral("Spn_SaveHeight"));
+    EXPECT_EQ(height->text(), QStringLiteral("Square"));
+    find<QSpinBox>(QStringLiteral("Spn_SaveSize"))->setValue(800);
+    height->setValue(520);
+    prompts.fileAnswers.push_back({true, root.filePath(QStringLiteral("wide.png")), 2});
+    find<QPushButton>(QStringLiteral("Cmd_New"))->click();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QImage(root.filePath(QStringLiteral("wide.png"))).size(), QSize(800, 520));
+    ASSERT_EQ(prompts.progress.size(), 1);
+    EXPECT_TRUE(prompts.progress.first().label.contains(QStringLiteral("800 × 520")));
+
+    window->close();
+    window.reset();
+    openWindow();
+    EXPECT_EQ(find<QSpinBox>(QStringLiteral("Spn_SaveHeight"))->value(), 520);
+}

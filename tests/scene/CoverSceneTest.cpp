@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +48,23 @@ int partlyCovered(const QImage &picture)
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             count += qAlpha(picture.pixel(x, y)) > 0 && qAlpha(picture.pixel(x, y)) < 255;
+    return count;
+}
+
+// Pixels where some channel differs by more than `levels`, compared premultiplied: the
+// colour of a faint reflection is only known to a few levels.
+int pixelsOffBy(QImage a, QImage b, int levels)
+{
+    a = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    b = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            count += std::abs(qRed(p) - qRed(q)) > levels || std::abs(qGreen(p) - qGreen(q)) > levels
+                     || std::abs(qBlue(p) - qBlue(q)) > levels || std::abs(qAlpha(p) - qAlpha(q)) > levels;
+        }
+    }
     return count;
 }
 
@@ -117,4 +136,50 @@ TEST_F(CoverSceneTest, ALiveFrameAskedForWhileAFinalPictureIsDrawnWaitsForIt)
     EXPECT_EQ(steps.last(), std::make_pair(steps.last().second, steps.last().second));
     ASSERT_TRUE(m_scene->renderIfNeeded());
     EXPECT_EQ(m_scene->lastFrame(), live);
+}
+
+TEST_F(CoverSceneTest, AWideOrTallPictureIsTheCentreOfTheSquareOfItsLongerSide)
+{
+    // The model fills much of the square, so a wrong scale or a shifted centre moves
+    // its edges by many pixels.
+    const int side = 2 * kLive;
+    for (const bool transparent : {false, true}) {
+        FinalPictureOptions square;
+        square.size = side;
+        square.transparent = transparent;
+        const QImage whole = m_scene->renderFinalPicture(square);
+        ASSERT_EQ(whole.size(), QSize(side, side));
+        for (const QSize size : {QSize(side, side / 2 + 6), QSize(side / 2 - 10, side)}) {
+            FinalPictureOptions options = square;
+            options.width = size.width();
+            options.height = size.height();
+            const QImage picture = m_scene->renderFinalPicture(options);
+            ASSERT_EQ(picture.size(), size);
+            const QImage centre =
+                whole.copy((side - size.width()) / 2, (side - size.height()) / 2, size.width(), size.height());
+            EXPECT_LE(pixelsOffBy(picture, centre, 2), size.width() * size.height() / 500)
+                << size.width() << "x" << size.height() << (transparent ? " transparent" : "");
+        }
+    }
+}
+
+TEST_F(CoverSceneTest, KeepingBandsFreeFramesTheModelInTheMiddleBand)
+{
+    // A 2:3 picture with a free band of a sixth at top and bottom frames as a square of
+    // its width, widened upwards and downwards.
+    const int width = 2 * kLive, height = 3 * kLive;
+    FinalPictureOptions square;
+    square.size = width;
+    square.antiAliasing = 1;
+    const QImage whole = m_scene->renderFinalPicture(square);
+    FinalPictureOptions banded = square;
+    banded.width = width;
+    banded.height = height;
+    banded.keepFreeVertically = height / 6;
+    const QImage picture = m_scene->renderFinalPicture(banded);
+    ASSERT_EQ(picture.size(), QSize(width, height));
+    EXPECT_LE(pixelsOffBy(picture.copy(0, height / 6, width, width), whole, 2), width * width / 500);
+    FinalPictureOptions tall = banded;
+    tall.keepFreeVertically = 0;
+    EXPECT_GT(pixelsOffBy(m_scene->renderFinalPicture(tall), picture, 2), width * height / 20);
 }

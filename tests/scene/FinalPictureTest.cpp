@@ -29,6 +29,28 @@ TEST(FinalPicturePlanTest, SupersamplesWhereTheTargetFitsElseMultisamples)
     }
 }
 
+TEST(FinalPicturePlanTest, LimitsHoldForTheLongerSideAndMemoryForTheArea)
+{
+    const struct {
+        QSize size;
+        int antiAliasing, maxSide, maxSamples;
+        FinalPictureTarget plan;
+    } cases[] = {
+        {{1200, 628}, 1, 16384, 4, {{1200, 628}, 1, 1}},
+        {{1200, 628}, 2, 16384, 4, {{2400, 1256}, 1, 2}},
+        {{300, 250}, 4, 16384, 4, {{1200, 1000}, 1, 4}},
+        {{1024, 100}, 4, 16384, 4, {{4096, 400}, 1, 4}},   // the long side just fits
+        {{1080, 1920}, 4, 16384, 4, {{1080, 1920}, 4, 1}}, // 7680 px tall would not
+        {{1080, 1920}, 2, 4096, 4, {{2160, 3840}, 1, 2}},
+        {{8192, 4096}, 4, 16384, 4, {{8192, 4096}, 4, 1}}, // 1 GiB of samples: just fits
+        {{8192, 8192}, 4, 16384, 4, {{8192, 8192}, 2, 1}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(planFinalPicture(c.size, c.antiAliasing, c.maxSide, c.maxSamples), c.plan)
+            << c.size.width() << "x" << c.size.height() << ", " << c.antiAliasing << "x";
+    }
+}
+
 TEST(BoxFilterDownTest, AveragesEachBlockInEveryChannelRoundingToNearest)
 {
     QImage picture(4, 2, QImage::Format_ARGB32);

@@ -5,6 +5,7 @@
 #include "support/MeshFixtures.h"
 #include "support/TestPictures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -31,6 +32,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(writeFixtureDataFolder(m_dir.path()));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILD_DATA_DIR "/presets.json"), path("presets.json")));
         ASSERT_TRUE(solidPicture(40, 40, QColor(230, 20, 20)).save(path("red.png")));
     }
 
@@ -41,6 +43,8 @@ protected:
         QProcessEnvironment environment =
             withDisplay ? QProcessEnvironment::systemEnvironment() : environmentWithoutDisplay();
         environment.insert(QStringLiteral("VANTREL_DATA_DIR"), m_dir.path());
+        // The user's presets file, when a test writes one, is config/Vantrel/presets.json.
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
         return runVantrelCli(QStringList{QStringLiteral("render")} + arguments, environment, 120000);
     }
 
@@ -155,6 +159,24 @@ TEST_F(RenderCommandTest, BadArgumentsSayWhyAndWriteNothing)
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"), QStringLiteral("3=") + path("red.png"), out}, "faces"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"), QStringLiteral("1=") + path("none.png"), out}, "cannot read"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--size"), QStringLiteral("9000"), out}, "--size"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--size"), QStringLiteral("100x8193"), out},
+         "--size takes PX or WxH, each a whole number of pixels from 16 to 8192, not \"100x8193\""},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--size"), QStringLiteral("15x100"), out}, "--size takes"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--size"), QStringLiteral("100x"), out}, "--size takes"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--size"), QStringLiteral("x100"), out}, "--size takes"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--size"), QStringLiteral("10x20x30"), out}, "--size takes"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--size"), QStringLiteral("1e2x100"), out}, "--size takes"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--size"), QStringLiteral("64x64"),
+          QStringLiteral("--preset"), QStringLiteral("ad"), out}, "--size and --preset do not go together"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--preset"), QStringLiteral("ad,,square"), out}, "--preset takes"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--preset"), QStringLiteral("poster"), out},
+         "unknown preset \"poster\""},
+        // Shops refuse a transparent cover; the model's front is needed for a flat one.
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"), face, QStringLiteral("--transparent"),
+          QStringLiteral("--preset"), QStringLiteral("square,retailer"), out},
+         "preset \"retailer\" cannot be transparent"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--preset"), QStringLiteral("retailer"), out},
+         "give face 1 (Front)"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--smooth"), QStringLiteral("101"), out}, "--smooth"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--quality"), QStringLiteral("x"), out}, "--quality"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--bogus"), out}, "unknown option"},
@@ -414,4 +436,63 @@ TEST_F(RenderCommandTest, FitRefusesAMarginThatLeavesNoPicture)
         EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(path("never.png")));
+// Every shipped preset from one scene in one command: each file has its destination's
+// exact size; the shop's picture is the flat front on the background, not the model.
+TEST_F(RenderCommandTest, EveryPresetGivesItsExactSize)
+{
+    const QStringList names = {QStringLiteral("square"),    QStringLiteral("portrait"), QStringLiteral("story"),
+                               QStringLiteral("feed"),      QStringLiteral("opengraph"), QStringLiteral("ad"),
+                               QStringLiteral("retailer"),  QStringLiteral("audiobook")};
+    const CliRun run = render({QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"),
+                               QStringLiteral("1=") + path("red.png"), QStringLiteral("--aa"), QStringLiteral("off"),
+                               QStringLiteral("--preset"), names.join(QLatin1Char(',')), path("shot.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    const QSize sizes[] = {{1080, 1080}, {1080, 1350}, {1080, 1920}, {1200, 628},
+                           {1200, 630},  {300, 250},   {1600, 2560}, {3000, 3000}};
+    for (int i = 0; i < names.size(); ++i) {
+        const QImage picture(m_dir.path() + QStringLiteral("/shot-%1.png").arg(names[i]));
+        EXPECT_EQ(picture.size(), sizes[i]) << names[i].toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path("shot.png")));
+    // The 40 x 40 face fills the width: 1600 x 1600 in the middle, white above and below.
+    const QImage shop(path("shot-retailer.png"));
+    EXPECT_FALSE(shop.hasAlphaChannel());
+    EXPECT_EQ(shop.pixel(800, 200), qRgb(255, 255, 255));
+    EXPECT_EQ(shop.pixel(5, 1280), qRgb(230, 20, 20));
+    EXPECT_EQ(shop.pixel(1595, 1280), qRgb(230, 20, 20));
+
+    // One preset alone is written under the name given.
+    const CliRun one = render({QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--preset"),
+                               QStringLiteral("ad"), path("ad.jpg")});
+    ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
+    EXPECT_EQ(QImage(path("ad.jpg")).size(), QSize(300, 250));
+}
+
+TEST_F(RenderCommandTest, TheUsersPresetsReplaceAndAddAndABrokenFileOnlyWarns)
+{
+    ASSERT_TRUE(QDir().mkpath(path("config/Vantrel")));
+    const QString userFile = path("config/Vantrel/presets.json");
+    QFile file(userFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"presets": [
+  {"name": "square", "width": 48, "height": 32},
+  {"name": "thin", "width": 20, "height": 90}
+]})");
+    file.close();
+    const CliRun run = render({QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--aa"), QStringLiteral("off"),
+                               QStringLiteral("--preset"), QStringLiteral("square,thin"), path("mine.bmp")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QImage(path("mine-square.bmp")).size(), QSize(48, 32));
+    EXPECT_EQ(QImage(path("mine-thin.bmp")).size(), QSize(20, 90));
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{\"presets\": [\n  {\"name\": \"square\", \"width\": 48 \"height\": 32}\n]}");
+    file.close();
+    const CliRun broken = render({QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--aa"),
+                                  QStringLiteral("off"), QStringLiteral("--preset"), QStringLiteral("ad"), path("ad.png")});
+    ASSERT_EQ(broken.exitCode, 0) << broken.err.toStdString();
+    EXPECT_TRUE(broken.err.contains(QStringLiteral("warning: %1:2: not a presets file").arg(userFile)))
+        << broken.err.toStdString();
+    EXPECT_EQ(QImage(path("ad.png")).size(), QSize(300, 250));
 }

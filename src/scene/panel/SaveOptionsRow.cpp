@@ -7,6 +7,11 @@
 #include <QLabel>
 #include <QSpinBox>
 
+namespace {
+// The height spin box's lowest value, shown as "Square".
+constexpr int kSquare = SettingDefaults::FinalPictureSizeMinimum - 1;
+} // namespace
+
 SaveOptionsRow::SaveOptionsRow(SettingsStore &settings, QWidget *parent) : QWidget(parent)
 {
     m_size = new QSpinBox(this);
@@ -14,8 +19,19 @@ SaveOptionsRow::SaveOptionsRow(SettingsStore &settings, QWidget *parent) : QWidg
     m_size->setRange(SettingDefaults::FinalPictureSizeMinimum, SettingDefaults::FinalPictureSizeMaximum);
     m_size->setSingleStep(100);
     m_size->setSuffix(QStringLiteral(" px"));
-    m_size->setToolTip(QStringLiteral("Width and height of the saved picture"));
+    m_size->setToolTip(QStringLiteral("Width of the saved picture"));
     m_size->setValue(settings.finalPictureSize());
+
+    // A wide or tall picture shows the middle of the square picture of its longer side.
+    m_height = new QSpinBox(this);
+    m_height->setObjectName(QStringLiteral("Spn_SaveHeight"));
+    m_height->setRange(kSquare, SettingDefaults::FinalPictureSizeMaximum);
+    m_height->setSpecialValueText(QStringLiteral("Square"));
+    m_height->setSingleStep(100);
+    m_height->setSuffix(QStringLiteral(" px"));
+    m_height->setToolTip(QStringLiteral("Height of the saved picture (Square: as high as wide)"));
+    const int savedHeight = settings.readInt(SettingKeys::FinalPictureHeight, 0);
+    m_height->setValue(savedHeight < SettingDefaults::FinalPictureSizeMinimum ? kSquare : savedHeight);
 
     m_transparent = new QCheckBox(QStringLiteral("Transparent background"), this);
     m_transparent->setObjectName(QStringLiteral("Chk_SaveTransparent"));
@@ -25,18 +41,24 @@ SaveOptionsRow::SaveOptionsRow(SettingsStore &settings, QWidget *parent) : QWidg
 
     auto *sizeLabel = new QLabel(QStringLiteral("Size"), this);
     sizeLabel->setBuddy(m_size);
+    auto *byLabel = new QLabel(QStringLiteral("×"), this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     auto *sizeRow = new QHBoxLayout;
     sizeRow->addWidget(sizeLabel);
     sizeRow->addWidget(m_size, 1);
+    sizeRow->addWidget(byLabel);
+    sizeRow->addWidget(m_height, 1);
     layout->addLayout(sizeRow);
     layout->addWidget(m_transparent);
 
     // The settings store outlives the panel (it belongs to the application).
     connect(m_size, &QSpinBox::valueChanged, this,
             [&settings](int side) { settings.writeInt(SettingKeys::FinalPictureSize, side); });
+    connect(m_height, &QSpinBox::valueChanged, this, [&settings](int height) {
+        settings.writeInt(SettingKeys::FinalPictureHeight, height == kSquare ? 0 : height);
+    });
     connect(m_transparent, &QCheckBox::toggled, this,
             [&settings](bool on) { settings.writeBool(SettingKeys::FinalPictureTransparent, on); });
 }
@@ -44,6 +66,12 @@ SaveOptionsRow::SaveOptionsRow(SettingsStore &settings, QWidget *parent) : QWidg
 int SaveOptionsRow::pictureSize() const
 {
     return m_size->value();
+}
+
+QSize SaveOptionsRow::pictureDimensions() const
+{
+    const int width = m_size->value();
+    return {width, m_height->value() == kSquare ? width : m_height->value()};
 }
 
 bool SaveOptionsRow::transparent() const

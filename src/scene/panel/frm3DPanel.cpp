@@ -450,6 +450,8 @@ void frm3DPanel::SmoothAndSave()
 
     FinalPictureOptions options;
     options.size = m_saveOptions->pictureSize();
+    options.width = m_saveOptions->pictureDimensions().width();
+    options.height = m_saveOptions->pictureDimensions().height();
     options.transparent = m_saveOptions->transparent();
     options.antiAliasing = m_services.settings.antiAliasing();
     // A format without transparency would get a black background: nothing is written.
@@ -464,7 +466,7 @@ void frm3DPanel::SmoothAndSave()
     {
         BusyPointer busy;
         const std::unique_ptr<WorkProgress> progress = m_services.prompts.startProgress(
-            QStringLiteral("Saving the picture (%1 × %1 pixels)…").arg(options.size));
+            QStringLiteral("Saving the picture (%1 × %2 pixels)…").arg(options.width).arg(options.height));
         const QImage picture = pictureToSave(options, *progress);
         saved = picture.isNull() ? SaveResult{false, name + QStringLiteral(": the view could not be captured")}
                                  : SavePictureByExtension(picture, name, m_services.settings.jpegQuality());
@@ -486,7 +488,7 @@ void frm3DPanel::SmoothAndSave()
 
 QImage frm3DPanel::pictureToSave(const FinalPictureOptions &options, WorkProgress &progress) const
 {
-    if (options.size == kFinalPictureSize && !options.transparent)
+    if (options.pictureSize() == QSize(kFinalPictureSize, kFinalPictureSize) && !options.transparent)
         return m_stillPicture;
     // Larger or transparent pictures are drawn offscreen at their own size; the still
     // shown keeps the live view's size. Writing the file is the last step.
@@ -528,10 +530,10 @@ void frm3DPanel::BitmapSettings()
 void frm3DPanel::FitToPicture()
 {
     CoverScene &scene = m_services.scene;
-    const int side = m_saveOptions->pictureSize();
+    const QSize size = m_saveOptions->pictureDimensions();
     const FramingResult fit = [&] {
         BusyPointer busy;
-        return fitSceneToPicture(scene, QSize(side, side), kDefaultFitMargin, smoothness());
+        return fitSceneToPicture(scene, size, kDefaultFitMargin, smoothness());
     }();
     // Through the sliders, as a drag would: they show the new values and the scene takes
     // them from there.
