@@ -436,6 +436,8 @@ TEST_F(RenderCommandTest, FitRefusesAMarginThatLeavesNoPicture)
         EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(path("never.png")));
+}
+
 // Every shipped preset from one scene in one command: each file has its destination's
 // exact size; the shop's picture is the flat front on the background, not the model.
 TEST_F(RenderCommandTest, EveryPresetGivesItsExactSize)
