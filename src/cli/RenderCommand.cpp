@@ -41,6 +41,7 @@ struct RenderRequest {
     int size = kDefaultSize;
     bool transparent = false;
     std::optional<int> quality;
+    std::optional<int> dotsPerInch;
     int antiAliasing = FinalPictureOptions{}.antiAliasing;
     int repeat = 0;
     QString output;
@@ -107,7 +108,8 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
                                               QStringLiteral("--set"),   QStringLiteral("--smooth"),
                                               QStringLiteral("--size"),  QStringLiteral("--quality"),
                                               QStringLiteral("--repeat"), QStringLiteral("--library"),
-                                              QStringLiteral("--template"), QStringLiteral("--aa")};
+                                              QStringLiteral("--template"), QStringLiteral("--aa"),
+                                              QStringLiteral("--dpi")};
         if (!withValue.contains(argument))
             return QStringLiteral("unknown option %1").arg(argument);
         if (i + 1 >= arguments.size())
@@ -151,6 +153,11 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
                 request.antiAliasing = aa.toInt();
             else
                 return QStringLiteral("--aa takes off, 2 or 4, not \"%1\"").arg(value);
+        } else if (argument == QLatin1String("--dpi")) {
+            request.dotsPerInch = parseInt(value, kMinimumDotsPerInch, kMaximumDotsPerInch);
+            if (!request.dotsPerInch)
+                return QStringLiteral("--dpi must be a whole number from %1 to %2, not \"%3\"")
+                    .arg(kMinimumDotsPerInch).arg(kMaximumDotsPerInch).arg(value);
         } else if (argument == QLatin1String("--quality")) {
             request.quality = parseInt(value, 0, 100);
             if (!request.quality)
@@ -318,8 +325,10 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
         return cliFail(err, QStringLiteral("the render device gave no picture of %1 x %1 pixels").arg(request.size));
     smoothCapturedPicture(capture.picture, request.smoothness);
 
-    const int quality = request.quality ? *request.quality : SettingsStore().jpegQuality();
-    const SaveResult saved = SavePictureByExtension(capture.picture, request.output, quality);
+    PictureSaveOptions saveOptions;
+    saveOptions.jpegQuality = request.quality ? *request.quality : SettingsStore().jpegQuality();
+    saveOptions.dotsPerInch = request.dotsPerInch;
+    const SaveResult saved = SavePictureByExtension(capture.picture, request.output, saveOptions);
     if (!saved)
         return cliFail(err, saved.error);
     return 0;
