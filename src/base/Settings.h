@@ -33,6 +33,8 @@ inline const QString AntiAliasing = QStringLiteral("AntiAliasing");
 // background is transparent.
 inline const QString FinalPictureSize = QStringLiteral("FinalPictureSize");
 inline const QString FinalPictureTransparent = QStringLiteral("FinalPictureTransparent");
+// The density the saved picture records, in dots per inch; 0 records none of its own.
+inline const QString FinalPictureDotsPerInch = QStringLiteral("FinalPictureDotsPerInch");
 } // namespace SettingKeys
 
 // Defaults of the table; placement in twips.
@@ -55,6 +57,7 @@ inline constexpr int FinalPictureSize = 500;
 inline constexpr int FinalPictureSizeMinimum = 500;
 inline constexpr int FinalPictureSizeMaximum = 8192;
 inline constexpr bool FinalPictureTransparent = false;
+inline constexpr int FinalPictureDotsPerInch = 0;
 } // namespace SettingDefaults
 
 class SettingsStore {

@@ -1,6 +1,9 @@
 #pragma once
 #include <QWidget>
 
+#include <optional>
+
+class QBoxLayout;
 class QCheckBox;
 class QSpinBox;
 class SettingsStore;
@@ -8,7 +11,7 @@ class SettingsStore;
 // The choices of "Smooth and save image" beside its button: the saved picture's side
 // (Spn_SaveSize) and a transparent background (Chk_SaveTransparent). Both are read from
 // the settings store when built and written back on every change, so they outlive the
-// window. Anti-aliasing is the Preferences' setting and is not repeated here.
+// window. The density the file records (Spn_SaveDpi, "None" at 0) likewise. Anti-aliasing is the Preferences' setting and is not repeated here.
 class SaveOptionsRow : public QWidget {
     Q_OBJECT
 public:
@@ -16,8 +19,12 @@ public:
 
     int pictureSize() const;
     bool transparent() const;
+    std::optional<int> dotsPerInch() const;
 
 private:
+    void addDotsPerInchRow(SettingsStore &settings, QBoxLayout &layout);
+
     QSpinBox *m_size = nullptr;
     QCheckBox *m_transparent = nullptr;
+    QSpinBox *m_dpi = nullptr;
 };
