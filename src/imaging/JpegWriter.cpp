@@ -29,8 +29,9 @@ struct ErrorManager {
 // Warnings would go to stderr; a warning while compressing never changes the result.
 void dropMessage(j_common_ptr, int) {}
 
-// rgb is Format_RGB888; dotsPerInch 0 writes no density. On success *out holds the file (malloc'd, the caller frees it,
-// also after a failure when not null).
+// rgb is Format_RGB888; dotsPerInch 0 writes no density, an empty iccProfile none. On
+// success *out holds the file (malloc'd, the caller frees it, also after a failure when
+// not null).
 bool encode(const QImage &rgb, int quality, int dotsPerInch, const QByteArray &iccProfile, unsigned char **out,
             unsigned long *size, ErrorManager &errors)
 {
