@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config python3
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins
   libgl-dev libegl-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
-  libassimp-dev libgif-dev libimagequant-dev libjpeg62-turbo-dev libwmf-dev
+  libassimp-dev libgif-dev libimagequant-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev libwmf-dev
   fonts-urw-base35 fonts-dejavu-core fonts-liberation2
   xvfb xauth googletest libgtest-dev libbenchmark-dev
   desktop-file-utils

@@ -35,6 +35,8 @@ inline const QString FinalPictureSize = QStringLiteral("FinalPictureSize");
 inline const QString FinalPictureTransparent = QStringLiteral("FinalPictureTransparent");
 // The saved picture's height when it is not square; 0 or none: as high as wide.
 inline const QString FinalPictureHeight = QStringLiteral("FinalPictureHeight");
+// The density the saved picture records, in dots per inch; 0 records none of its own.
+inline const QString FinalPictureDotsPerInch = QStringLiteral("FinalPictureDotsPerInch");
 } // namespace SettingKeys
 
 // Defaults of the table; placement in twips.
@@ -57,6 +59,7 @@ inline constexpr int FinalPictureSize = 500;
 inline constexpr int FinalPictureSizeMinimum = 500;
 inline constexpr int FinalPictureSizeMaximum = 8192;
 inline constexpr bool FinalPictureTransparent = false;
+inline constexpr int FinalPictureDotsPerInch = 0;
 } // namespace SettingDefaults
 
 class SettingsStore {

@@ -18,7 +18,7 @@ const QList<CliCommand> &cliCommands()
         {"rotate-flip", "rotate-flip CODE IN OUT   (CODE 1, 3, 4 or 6)", runRotateFlipCommand},
         {"convert", "convert [--quality Q] IN OUT", runConvertCommand},
         {"gl-info", "gl-info      show the OpenGL renderer and version the render device gets", runGlInfo},
-        {"render", "render --model ID|CAPTION [--face N=FILE]... [--library LIB --template NAME] [--set KEY=VALUE]... [--smooth S] [--size PX|WxH | --preset NAME[,NAME]...] [--transparent] [--aa off|2|4] [--quality Q] [--repeat N] [--fit [MARGIN]] [--wrap FILE --trim WxH(in|mm) --pages N --paper NAME [--bleed LENGTH] [--spine-text-pages N]] OUT", runRender},
+        {"render", "render --model ID|CAPTION [--face N=FILE]... [--library LIB --template NAME] [--set KEY=VALUE]... [--smooth S] [--size PX|WxH | --preset NAME[,NAME]...] [--transparent] [--aa off|2|4] [--quality Q] [--dpi N] [--repeat N] [--fit [MARGIN]] [--wrap FILE --trim WxH(in|mm) --pages N --paper NAME [--bleed LENGTH] [--spine-text-pages N]] OUT", runRender},
         {"template", "template list LIB | save LIB NAME [--face N=FILE]... [--yes] | extract LIB INDEX DIR [--force] | delete LIB NAME...", runTemplateCommand},
         {"flatten", "flatten BACKGROUND OUT [--frames] [--layer FILE | --text TEXT [text options]] [--at X,Y] [--box W,H] [--turn cw|ccw|h|v]... [--clip X,Y,...]...", runFlatten},
         {"paint", "paint (--in FILE | --size WxH) [--factor F] [--set KEY=VALUE]... [--repeat N] STEP... OUT", runPaint},

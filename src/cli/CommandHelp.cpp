@@ -43,6 +43,8 @@ QString commandHelp(const QString &name)
                         "  --transparent        background and floor transparent (PNG or GIF only)\n"
                         "  --aa off|2|4         anti-aliasing of the picture (default 4)\n"
                         "  --quality Q          JPEG quality, 0 to 100 (default: the program's setting)\n"
+                        "  --dpi N              density recorded in the file, 1 to 10000 dots per inch\n"
+                        "                       (PNG, JPEG and BMP; GIF has no place for it)\n"
                         "  --repeat N           draw N timed frames first and print their times\n"
                         "  --wrap FILE          a book model's faces and proportions from its print-ready\n"
                         "                       full wrap (back, spine, front with bleed); with it:\n"
@@ -59,7 +61,7 @@ QString commandHelp(const QString &name)
                         "                       limiting side; beyond the zoom range the model is\n"
                         "                       scaled, all sides alike; a warning says when it\n"
                         "                       cannot, and the scene is then left as given\n"
-                        "OUT ends in .bmp, .png, .jpg or .gif.\n")},
+                        "OUT ends in .bmp, .png, .jpg or .gif. PNG and JPEG files are tagged sRGB.\n")},
         {QStringLiteral("template"),
          QStringLiteral("Works on a template library file (Templates.tpl):\n"
                         "  list LIB                          the templates, one a line\n"

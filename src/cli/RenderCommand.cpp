@@ -46,6 +46,7 @@ struct RenderRequest {
     QStringList presets;       // --preset NAME[,NAME...]
     bool transparent = false;
     std::optional<int> quality;
+    std::optional<int> dotsPerInch;
     int antiAliasing = FinalPictureOptions{}.antiAliasing;
     int repeat = 0;
     std::optional<double> fitMargin;          // --fit: margin as a fraction of each side
@@ -163,7 +164,7 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
                                               QStringLiteral("--size"),  QStringLiteral("--quality"),
                                               QStringLiteral("--repeat"), QStringLiteral("--library"),
                                               QStringLiteral("--template"), QStringLiteral("--aa"),
-                                              QStringLiteral("--preset")};
+                                              QStringLiteral("--preset"), QStringLiteral("--dpi")};
         if (!withValue.contains(argument))
             return QStringLiteral("unknown option %1").arg(argument);
         if (i + 1 >= arguments.size())
@@ -217,6 +218,11 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
                 request.antiAliasing = aa.toInt();
             else
                 return QStringLiteral("--aa takes off, 2 or 4, not \"%1\"").arg(value);
+        } else if (argument == QLatin1String("--dpi")) {
+            request.dotsPerInch = parseInt(value, kMinimumDotsPerInch, kMaximumDotsPerInch);
+            if (!request.dotsPerInch)
+                return QStringLiteral("--dpi must be a whole number from %1 to %2, not \"%3\"")
+                    .arg(kMinimumDotsPerInch).arg(kMaximumDotsPerInch).arg(value);
         } else if (argument == QLatin1String("--quality")) {
             request.quality = parseInt(value, 0, 100);
             if (!request.quality)
@@ -349,7 +355,7 @@ std::optional<QString> resolveOutputs(const RenderRequest &request, QTextStream 
 
 // Draws and writes one output: the scene at the preset's size, or the flat front.
 std::optional<QString> writeOutput(CoverScene &scene, const RenderRequest &request, const RenderOutput &output,
-                                   const std::map<int, QImage> &pictures, int quality)
+                                   const std::map<int, QImage> &pictures, const PictureSaveOptions &saveOptions)
 {
     QImage picture;
     if (output.preset.flatFront) {
@@ -369,7 +375,7 @@ std::optional<QString> writeOutput(CoverScene &scene, const RenderRequest &reque
                 .arg(options.width).arg(options.height);
         smoothCapturedPicture(picture, request.smoothness);
     }
-    const SaveResult saved = SavePictureByExtension(picture, output.file, quality);
+    const SaveResult saved = SavePictureByExtension(picture, output.file, saveOptions);
     if (!saved)
         return saved.error;
     return std::nullopt;
@@ -491,7 +497,9 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
 
     // Every output from the one scene: the first picture brings it to rest, the others
     // find it settled.
-    const int quality = request.quality ? *request.quality : SettingsStore().jpegQuality();
+    PictureSaveOptions saveOptions;
+    saveOptions.jpegQuality = request.quality ? *request.quality : SettingsStore().jpegQuality();
+    saveOptions.dotsPerInch = request.dotsPerInch;
     const SceneSettings given = scene.settings();
     for (const RenderOutput &output : outputs) {
         if (request.fitMargin && !output.preset.flatFront) {
@@ -499,7 +507,7 @@ int runRender(const QStringList &arguments, QTextStream &, QTextStream &err)
             scene.settings() = given;
             frameOutput(scene, request, output, err);
         }
-        if (const std::optional<QString> problem = writeOutput(scene, request, output, pictures, quality))
+        if (const std::optional<QString> problem = writeOutput(scene, request, output, pictures, saveOptions))
             return cliFail(err, *problem);
     }
     return 0;

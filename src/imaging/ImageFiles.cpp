@@ -5,15 +5,18 @@
 #include "imaging/GifWriter.h"
 #include "imaging/JpegWriter.h"
 #include "imaging/PictureCompleteness.h"
+#include "imaging/PngColourTags.h"
 #include "imaging/WmfReader.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <cmath>
 
 // Callers report failures themselves (SaveResult, a null picture); the details here are
 // for debugging only, off unless enabled with QT_LOGGING_RULES.
@@ -72,6 +75,23 @@ QString writeWithQt(const QImage &picture, QIODevice &device, const char *format
     if (!writer.write(picture))
         return writer.errorString();
     return {};
+}
+
+// The picture as the PNG and BMP writers get it: in `format`, with the density asked for.
+// A PNG is tagged sRGB afterwards (tagPngAsSrgb) unless it carries a colour space of its
+// own; Qt would write an sRGB colour space as an ICC profile instead, over 200 bytes
+// where the sRGB chunk takes one.
+QImage preparedForQtWriter(const QImage &picture, QImage::Format format, const PictureSaveOptions &options)
+{
+    QImage prepared = picture.convertToFormat(format);
+    if (options.dotsPerInch) {
+        const int perMetre = static_cast<int>(std::lround(*options.dotsPerInch / 0.0254));
+        prepared.setDotsPerMeterX(perMetre);
+        prepared.setDotsPerMeterY(perMetre);
+    }
+    if (prepared.colorSpace() == QColorSpace(QColorSpace::SRgb))
+        prepared.setColorSpace(QColorSpace());
+    return prepared;
 }
 
 } // namespace
@@ -159,17 +179,32 @@ QString mimeTypeOf(PictureFormat format)
 SaveResult SavePictureFile(const QImage &picture, const QString &path, PictureFormat format, int jpegQuality,
                            Durability durability)
 {
+    PictureSaveOptions options;
+    options.jpegQuality = jpegQuality;
+    return SavePictureFile(picture, path, format, options, durability);
+}
+
+SaveResult SavePictureFile(const QImage &picture, const QString &path, PictureFormat format,
+                           const PictureSaveOptions &options, Durability durability)
+{
     if (picture.isNull())
         return failure(QStringLiteral("There is no picture to write to %1.").arg(path));
     PictureFormat writerFormat{};
     if (FindEncoder(mimeTypeOf(format), &writerFormat) < 0)
         return failure(QStringLiteral("No writer for format %1.").arg(int(format)));
+    if (options.dotsPerInch && (*options.dotsPerInch < kMinimumDotsPerInch || *options.dotsPerInch > kMaximumDotsPerInch))
+        return failure(QStringLiteral("Cannot write %1: a density of %2 dots per inch is outside %3 to %4.")
+                           .arg(path)
+                           .arg(*options.dotsPerInch)
+                           .arg(kMinimumDotsPerInch)
+                           .arg(kMaximumDotsPerInch));
 
     // Encode in memory first: an encoder never meets a failing write half way (Qt's PNG
     // writer leaks its row buffer when libpng aborts on one), and nothing touches the
     // disk unless there is a complete picture to write.
     QByteArray encoded;
     QString error;
+    bool tagAsSrgb = false;
     {
         QBuffer buffer(&encoded);
         buffer.open(QIODevice::WriteOnly);
@@ -179,21 +214,25 @@ SaveResult SavePictureFile(const QImage &picture, const QString &path, PictureFo
             break;
         case PictureFormat::Jpeg:
             // Qt's writer always halves the chroma; ours keeps it whole at high quality.
-            error = writeJpeg(picture, buffer, std::clamp(jpegQuality, 0, 100));
+            error = writeJpeg(picture, buffer, std::clamp(options.jpegQuality, 0, 100), options.dotsPerInch);
             break;
-        case PictureFormat::Png:
-            error = writeWithQt(picture.hasAlphaChannel() ? picture.convertToFormat(QImage::Format_ARGB32)
-                                                          : picture.convertToFormat(QImage::Format_RGB32),
-                                buffer, "png", -1);
+        case PictureFormat::Png: {
+            const QImage prepared = preparedForQtWriter(
+                picture, picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32, options);
+            error = writeWithQt(prepared, buffer, "png", -1);
+            tagAsSrgb = !prepared.colorSpace().isValid();
             break;
+        }
         case PictureFormat::Bmp:
             // Qt writes 32-bit pictures as 24-bit uncompressed bitmaps; alpha is dropped.
-            error = writeWithQt(picture.convertToFormat(QImage::Format_RGB32), buffer, "bmp", -1);
+            error = writeWithQt(preparedForQtWriter(picture, QImage::Format_RGB32, options), buffer, "bmp", -1);
             break;
         }
     }
     if (!error.isEmpty())
         return failure(QStringLiteral("Cannot write %1: %2").arg(path, error));
+    if (tagAsSrgb)
+        encoded = tagPngAsSrgb(encoded);
 
     // Written beside the target and renamed over it only once complete and (for a kept
     // picture) on the disk: the old file survives a read-only folder, a full disk or any
@@ -233,10 +272,18 @@ QString whyNoTransparency(const QString &path)
 
 SaveResult SavePictureByExtension(const QImage &picture, const QString &path, int jpegQuality, Durability durability)
 {
+    PictureSaveOptions options;
+    options.jpegQuality = jpegQuality;
+    return SavePictureByExtension(picture, path, options, durability);
+}
+
+SaveResult SavePictureByExtension(const QImage &picture, const QString &path, const PictureSaveOptions &options,
+                                  Durability durability)
+{
     const std::optional<PictureFormat> format = FileTypeOfPath(path);
     if (!format)
         return failure(QStringLiteral("Cannot write %1: the extension is not one of bmp, png, jpg or gif.").arg(path));
-    return SavePictureFile(picture, path, *format, jpegQuality, durability);
+    return SavePictureFile(picture, path, *format, options, durability);
 }
 
 QString extensionOfSaveFilterIndex(int filterIndex)

@@ -40,12 +40,28 @@ QImage ReadPictureFile(const QString &path, QString *why = nullptr);
 // The largest picture file LoadPictureFile reads, in bytes: Qt's image allocation limit.
 qint64 pictureFileByteLimit();
 
+// How a picture is written.
+struct PictureSaveOptions {
+    int jpegQuality = 100; // 0..100 (clamped), JPEG only
+    // The density recorded in the file, 1..10000 dots per inch: PNG pHYs and BMP in
+    // pixels per metre (rounded), JPEG's JFIF header in dots per inch; GIF has no field
+    // for it. Without it a PNG or BMP records the picture's own dotsPerMeter (Qt's 96 DPI
+    // for a picture made in memory) and a JPEG only the pixels' 1:1 aspect.
+    std::optional<int> dotsPerInch;
+};
+inline constexpr int kMinimumDotsPerInch = 1;
+inline constexpr int kMaximumDotsPerInch = 10000;
+
 // Writes the picture in the given format. jpegQuality 0..100 (clamped) is used for JPEG
 // only. BMP files are 24-bit uncompressed. GIF files are quantised to 256 colours with
 // pixels of alpha < 128 written as the transparent colour.
 // Work files pass Durability::Temporary (checked writes, no flush to the disk).
+// PNG and JPEG files say their colours are sRGB (PNG with an sRGB chunk, JPEG with an
+// ICC profile), unless the picture carries another colour space, which is then written.
 SaveResult SavePictureFile(const QImage &picture, const QString &path, PictureFormat format, int jpegQuality,
                            Durability durability = Durability::Kept);
+SaveResult SavePictureFile(const QImage &picture, const QString &path, PictureFormat format,
+                           const PictureSaveOptions &options, Durability durability = Durability::Kept);
 
 // The file-type table every save flow applies to the name it is about to write: the
 // text after the last "." of the path, lower-cased: "png", "jpg", "gif", "bmp".
@@ -62,6 +78,8 @@ QString whyNoTransparency(const QString &path);
 // SavePictureFile through the file-type table. An extension outside the table writes
 // nothing and is reported as a failure.
 SaveResult SavePictureByExtension(const QImage &picture, const QString &path, int jpegQuality,
+                                  Durability durability = Durability::Kept);
+SaveResult SavePictureByExtension(const QImage &picture, const QString &path, const PictureSaveOptions &options,
                                   Durability durability = Durability::Kept);
 
 // The writers, looked up by MIME type without regard to letter case ("IMAGE/PNG" finds

@@ -118,10 +118,20 @@ QImage transparentFromWhiteAndBlack(const QImage &onWhite, const QImage &onBlack
                 out[x] = qRgba(0, 0, 0, 0);
                 continue;
             }
-            auto unmultiply = [alpha](int premultiplied) {
+            // The colour is taken from the drawing over white: c·a = white - 255·(1 - a).
+            // Where the shadow's and the floor's many faint layers are blended, each
+            // rounded to 8 bits, the two drawings differ by a little more in one channel
+            // than in another, which no single coverage explains; taking the colour from
+            // the black drawing then put the error on white pages, a reflection up to 7
+            // levels off the opaque picture. Anchored on white, the picture laid over
+            // white is the opaque picture drawn on white; over black it is off by that
+            // difference between channels instead.
+            const int background = 255 - alpha;
+            auto unmultiply = [alpha, background](int level) {
+                const int premultiplied = std::clamp(level - background, 0, alpha);
                 return std::clamp((premultiplied * 255 + alpha / 2) / alpha, 0, 255);
             };
-            out[x] = qRgba(unmultiply(qRed(black[x])), unmultiply(qGreen(black[x])), unmultiply(qBlue(black[x])), alpha);
+            out[x] = qRgba(unmultiply(qRed(white[x])), unmultiply(qGreen(white[x])), unmultiply(qBlue(white[x])), alpha);
         }
     }
     return picture;
@@ -194,10 +204,18 @@ void smoothCapturedPicture(QImage &picture, int smoothness)
         auto *out = reinterpret_cast<QRgb *>(colours.scanLine(y));
         const auto *alpha = reinterpret_cast<const QRgb *>(coverage.constScanLine(y));
         for (int x = 0; x < picture.width(); ++x) {
-            const int a = inner[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width())
-                                + static_cast<std::size_t>(x)]
-                ? 255
-                : qRed(alpha[x]);
+            const bool covered = inner[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width())
+                                       + static_cast<std::size_t>(x)];
+            if (covered) {
+                // What the blur let through of the background comes in as white, as in
+                // the picture drawn and smoothed on white (the colours come from that
+                // drawing, see transparentFromWhiteAndBlack).
+                const int through = 255 - qRed(alpha[x]);
+                out[x] = qRgba(std::min(qRed(out[x]) + through, 255), std::min(qGreen(out[x]) + through, 255),
+                               std::min(qBlue(out[x]) + through, 255), 255);
+                continue;
+            }
+            const int a = qRed(alpha[x]);
             out[x] = qRgba(std::min(qRed(out[x]), a), std::min(qGreen(out[x]), a), std::min(qBlue(out[x]), a), a);
         }
     }

@@ -46,7 +46,9 @@ SceneCapture captureSettledFrame(SceneFrame &frame, Device &device, SceneSetting
 // mirror image and the shadow keep the coverage they have over the floor. The scene is
 // drawn twice, with background and floor white and then black; where the two differ
 // the floor or background showed through, by exactly that much (every pass blends
-// linearly over what is below). The colours in settings are restored afterwards.
+// linearly over what is below); the colour comes from the drawing over white, so the
+// picture laid over white is the opaque one on white (see transparentFromWhiteAndBlack).
+// The colours in settings are restored afterwards.
 // Both drawings are box-filtered down before they are compared, so edges get the
 // coverage of their samples. stepDone as captureSettledFrame's, for both drawings.
 SceneCapture captureTransparentFrame(SceneFrame &frame, Device &device, SceneSettings &settings,

@@ -14,6 +14,7 @@
 #include "scene/widgets/SliderWidget.h"
 #include "support/CliRun.h"
 #include "support/FullFileSystem.h"
+#include "support/PictureFileTags.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestPictures.h"
 
@@ -772,4 +773,33 @@ TEST_F(Panel3DTest, AWideSaveHasItsOwnHeightWhichIsRemembered)
     window.reset();
     openWindow();
     EXPECT_EQ(find<QSpinBox>(QStringLiteral("Spn_SaveHeight"))->value(), 520);
+}
+
+// The density chosen beside "Smooth and save image" goes into the file, and is kept for
+// the next window; "None" records no density of its own in a JPEG.
+TEST_F(Panel3DTest, TheChosenDensityIsRecordedAndRemembered)
+{
+    open3DView();
+    auto *dpi = find<QSpinBox>(QStringLiteral("Spn_SaveDpi"));
+    EXPECT_EQ(dpi->text(), QStringLiteral("None"));
+    prompts.fileAnswers.push_back({true, root.filePath(QStringLiteral("plain.jpg")), 3});
+    find<QPushButton>(QStringLiteral("Cmd_New"))->click();
+    const JpegTags plain = readJpegTags(fileBytes(root.filePath(QStringLiteral("plain.jpg"))));
+    ASSERT_TRUE(plain.read);
+    EXPECT_EQ(plain.densityUnit, 0);
+
+    dpi->setValue(300);
+    prompts.fileAnswers.push_back({true, root.filePath(QStringLiteral("print.jpg")), 3});
+    find<QPushButton>(QStringLiteral("Cmd_New"))->click();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    const JpegTags print = readJpegTags(fileBytes(root.filePath(QStringLiteral("print.jpg"))));
+    ASSERT_TRUE(print.read);
+    EXPECT_EQ(print.densityUnit, 1);
+    EXPECT_EQ(print.densityX, 300);
+    EXPECT_EQ(print.densityY, 300);
+
+    window->close();
+    window.reset();
+    openWindow();
+    EXPECT_EQ(find<QSpinBox>(QStringLiteral("Spn_SaveDpi"))->value(), 300);
 }

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 TEST(FinalPicturePlanTest, SupersamplesWhereTheTargetFitsElseMultisamples)
@@ -69,4 +71,46 @@ TEST(BoxFilterDownTest, AveragesEachBlockInEveryChannelRoundingToNearest)
     EXPECT_EQ(down.pixel(0, 0), qRgba(128, 128, 128, 128));
     EXPECT_EQ(down.pixel(1, 0), qRgba(11, 20, 30, 255));
     EXPECT_EQ(boxFilterDown(picture, 1), picture);
+}
+
+// Pixels as the two drawings give them: background, an opaque model, a half-covering
+// shadow over a red reflection whose channels the 8-bit layers moved unevenly (white
+// minus black is 126, 135, 135), and a faint one. Over white every one is the white
+// drawing again; a coverage every channel agrees on is exact over black too.
+TEST(TransparentFromWhiteAndBlackTest, LaidOverWhiteItIsTheDrawingOnWhite)
+{
+    const struct {
+        QRgb white, black;
+        int alpha;
+    } cases[] = {
+        {qRgb(255, 255, 255), qRgb(0, 0, 0), 0},
+        {qRgb(200, 30, 40), qRgb(200, 30, 40), 255},
+        {qRgb(167, 145, 145), qRgb(41, 10, 10), 123},
+        {qRgb(191, 159, 143), qRgb(64, 32, 16), 128},
+        {qRgb(250, 251, 252), qRgb(2, 3, 4), 7},
+    };
+    QImage white(static_cast<int>(std::size(cases)), 1, QImage::Format_ARGB32);
+    QImage black(white.size(), QImage::Format_ARGB32);
+    for (int x = 0; x < white.width(); ++x) {
+        white.setPixel(x, 0, cases[x].white);
+        black.setPixel(x, 0, cases[x].black);
+    }
+    const QImage picture = transparentFromWhiteAndBlack(white, black);
+    ASSERT_EQ(picture.size(), white.size());
+    for (int x = 0; x < picture.width(); ++x) {
+        SCOPED_TRACE(x);
+        const QRgb p = picture.pixel(x, 0);
+        const int a = qAlpha(p);
+        EXPECT_EQ(a, cases[x].alpha);
+        const auto over = [a](int channel, int background) { return (channel * a + background * (255 - a) + 127) / 255; };
+        EXPECT_NEAR(over(qRed(p), 255), qRed(cases[x].white), 1);
+        EXPECT_NEAR(over(qGreen(p), 255), qGreen(cases[x].white), 1);
+        EXPECT_NEAR(over(qBlue(p), 255), qBlue(cases[x].white), 1);
+    }
+    // The evenly covered pixel (white - black = 127 in each channel) over black.
+    const QRgb even = picture.pixel(3, 0);
+    EXPECT_NEAR(qRed(even) * 128 / 255, 64, 1);
+    EXPECT_NEAR(qGreen(even) * 128 / 255, 32, 1);
+    EXPECT_NEAR(qBlue(even) * 128 / 255, 16, 1);
+    EXPECT_TRUE(transparentFromWhiteAndBlack(white, QImage(2, 1, QImage::Format_ARGB32)).isNull());
 }

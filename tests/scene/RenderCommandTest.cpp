@@ -3,9 +3,11 @@
 #include "support/CliRun.h"
 #include "support/FullFileSystem.h"
 #include "support/MeshFixtures.h"
+#include "support/PictureFileTags.h"
 #include "support/TestPictures.h"
 
 #include <QDir>
+#include <QColorSpace>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -128,6 +130,88 @@ TEST_F(RenderCommandTest, TransparentPngKeepsOnlyTheModelAndItsShadow)
     }
 }
 
+// --dpi as libpng and libjpeg read it, in each format that has a field for it, and the
+// sRGB tag with or without it. Without --dpi a JPEG records only the 1:1 aspect.
+TEST_F(RenderCommandTest, DpiAndSrgbAreWhatAPeerReaderReports)
+{
+    const QStringList model = {QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--size"),
+                               QStringLiteral("64"), QStringLiteral("--face"), QStringLiteral("1=") + path("red.png")};
+    for (const char *name : {"shot.png", "shot.jpg", "shot.bmp", "plain.jpg"}) {
+        const bool withDpi = QLatin1String(name) != QLatin1String("plain.jpg");
+        const CliRun run = render(model + (withDpi ? QStringList{QStringLiteral("--dpi"), QStringLiteral("300")} : QStringList{})
+                                  + QStringList{path(name)});
+        ASSERT_EQ(run.exitCode, 0) << name << run.err.toStdString();
+    }
+    const PngTags png = readPngTags(path("shot.png"));
+    ASSERT_TRUE(png.read);
+    // 300 dots per inch are 11811 per metre; libpng gives it back as 300 per inch.
+    EXPECT_EQ(png.perMetreX, 11811u);
+    EXPECT_EQ(png.perMetreY, 11811u);
+    EXPECT_EQ(std::lround(*png.perMetreX * 0.0254), 300);
+    EXPECT_EQ(png.srgbIntent, 0);
+
+    const JpegTags jpeg = readJpegTags(fileBytes(path("shot.jpg")));
+    ASSERT_TRUE(jpeg.read);
+    EXPECT_EQ(jpeg.densityUnit, 1);
+    EXPECT_EQ(jpeg.densityX, 300);
+    EXPECT_EQ(jpeg.densityY, 300);
+    EXPECT_EQ(QColorSpace::fromIccProfile(jpeg.iccProfile), QColorSpace(QColorSpace::SRgb));
+
+    EXPECT_EQ(bmpPelsPerMetre(fileBytes(path("shot.bmp"))), std::make_pair(11811, 11811));
+
+    const JpegTags plain = readJpegTags(fileBytes(path("plain.jpg")));
+    ASSERT_TRUE(plain.read);
+    EXPECT_EQ(plain.densityUnit, 0);
+    EXPECT_EQ(plain.densityX, 1);
+    EXPECT_FALSE(plain.iccProfile.isEmpty());
+}
+
+// The transparent picture laid over white is the picture drawn on white: the floor's
+// shadow and the model's reflection are kept as partial coverage, not dropped or made
+// solid.
+TEST_F(RenderCommandTest, TransparentPictureOverWhiteIsTheOpaquePicture)
+{
+    ASSERT_TRUE(solidPicture(40, 40, QColor(20, 160, 40)).save(path("green.png")));
+    const QStringList scene = {QStringLiteral("--model"), QStringLiteral("Book Cover"),
+                               QStringLiteral("--face"), QStringLiteral("1=") + path("red.png"),
+                               QStringLiteral("--face"), QStringLiteral("2=") + path("green.png"),
+                               QStringLiteral("--set"), QStringLiteral("FloorVisible=true"),
+                               QStringLiteral("--set"), QStringLiteral("Reflect=true"),
+                               QStringLiteral("--set"), QStringLiteral("ReflectionLevel=120"),
+                               QStringLiteral("--set"), QStringLiteral("ShadowStrength=160"),
+                               QStringLiteral("--set"), QStringLiteral("BackColor=#ffffff"),
+                               QStringLiteral("--set"), QStringLiteral("FloorColor=#ffffff"),
+                               QStringLiteral("--size"), QStringLiteral("200")};
+    // Smoothing blurs the background into the model's rim, which must come out the same.
+    for (const char *smoothness : {"0", "100"}) {
+        SCOPED_TRACE(smoothness);
+        const QStringList smoothed = scene + QStringList{QStringLiteral("--smooth"), QLatin1String(smoothness)};
+        const QImage opaque = shipped(smoothed, "opaque.png");
+        const QImage clear = shipped(smoothed + QStringList{QStringLiteral("--transparent")}, "clear.png");
+        ASSERT_EQ(clear.size(), opaque.size());
+
+        int partial = 0, worst = 0;
+        QPoint worstAt;
+        for (int y = 0; y < clear.height(); ++y) {
+            for (int x = 0; x < clear.width(); ++x) {
+                const QRgb c = clear.pixel(x, y), o = opaque.pixel(x, y);
+                const int a = qAlpha(c);
+                partial += a > 0 && a < 255;
+                const auto overWhite = [a](int channel) { return (channel * a + 255 * (255 - a) + 127) / 255; };
+                const int off = std::max({std::abs(overWhite(qRed(c)) - qRed(o)), std::abs(overWhite(qGreen(c)) - qGreen(o)),
+                                          std::abs(overWhite(qBlue(c)) - qBlue(o))});
+                if (off > worst) {
+                    worst = off;
+                    worstAt = QPoint(x, y);
+                }
+            }
+        }
+        EXPECT_LE(worst, 2) << "at " << worstAt.x() << "," << worstAt.y();
+        // Shadow and reflection cover far more than the model's anti-aliased outline.
+        EXPECT_GT(partial, 2000);
+    }
+}
+
 TEST_F(RenderCommandTest, RepeatPrintsFrameTimes)
 {
     const CliRun run = render({QStringLiteral("--model"), QStringLiteral("8"), QStringLiteral("--repeat"), QStringLiteral("3"),
@@ -181,6 +265,9 @@ TEST_F(RenderCommandTest, BadArgumentsSayWhyAndWriteNothing)
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--quality"), QStringLiteral("x"), out}, "--quality"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--bogus"), out}, "unknown option"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--aa"), QStringLiteral("3"), out}, "--aa takes off, 2 or 4"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--dpi"), QStringLiteral("0"), out}, "--dpi must be a whole number from 1 to 10000"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--dpi"), QStringLiteral("10001"), out}, "--dpi"},
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--dpi"), QStringLiteral("300dpi"), out}, "--dpi"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"), face, path("never.jpeg")}, ".jpg"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"), QStringLiteral("1=") + path("pipe.png"), out}, "is not a regular file"},
         {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("--face"), QStringLiteral("1=/dev/zero"), out}, "is not a regular file"},

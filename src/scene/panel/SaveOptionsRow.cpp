@@ -1,11 +1,14 @@
 #include "scene/panel/SaveOptionsRow.h"
 
 #include "base/Settings.h"
+#include "imaging/ImageFiles.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace {
 // The height spin box's lowest value, shown as "Square".
@@ -52,6 +55,7 @@ SaveOptionsRow::SaveOptionsRow(SettingsStore &settings, QWidget *parent) : QWidg
     sizeRow->addWidget(m_height, 1);
     layout->addLayout(sizeRow);
     layout->addWidget(m_transparent);
+    addDotsPerInchRow(settings, *layout);
 
     // The settings store outlives the panel (it belongs to the application).
     connect(m_size, &QSpinBox::valueChanged, this,
@@ -77,4 +81,30 @@ QSize SaveOptionsRow::pictureDimensions() const
 bool SaveOptionsRow::transparent() const
 {
     return m_transparent->isChecked();
+}
+
+void SaveOptionsRow::addDotsPerInchRow(SettingsStore &settings, QBoxLayout &layout)
+{
+    m_dpi = new QSpinBox(this);
+    m_dpi->setObjectName(QStringLiteral("Spn_SaveDpi"));
+    // 0 stands for no density of our own: what the file recorded before this choice.
+    m_dpi->setRange(0, kMaximumDotsPerInch);
+    m_dpi->setSpecialValueText(QStringLiteral("None"));
+    m_dpi->setSuffix(QStringLiteral(" DPI"));
+    m_dpi->setToolTip(QStringLiteral("Density recorded in the picture file for printing (PNG, JPEG, BMP)"));
+    m_dpi->setValue(std::clamp(settings.readInt(SettingKeys::FinalPictureDotsPerInch, SettingDefaults::FinalPictureDotsPerInch),
+                               0, kMaximumDotsPerInch));
+    auto *label = new QLabel(QStringLiteral("Density"), this);
+    label->setBuddy(m_dpi);
+    auto *row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(m_dpi, 1);
+    layout.addLayout(row);
+    connect(m_dpi, &QSpinBox::valueChanged, this,
+            [&settings](int dpi) { settings.writeInt(SettingKeys::FinalPictureDotsPerInch, dpi); });
+}
+
+std::optional<int> SaveOptionsRow::dotsPerInch() const
+{
+    return m_dpi->value() > 0 ? std::optional<int>(m_dpi->value()) : std::nullopt;
 }

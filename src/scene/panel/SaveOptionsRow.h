@@ -2,6 +2,9 @@
 #include <QSize>
 #include <QWidget>
 
+#include <optional>
+
+class QBoxLayout;
 class QCheckBox;
 class QSpinBox;
 class SettingsStore;
@@ -10,7 +13,7 @@ class SettingsStore;
 // (Spn_SaveSize), its height (Spn_SaveHeight, at its lowest "Square": as high as wide)
 // and a transparent background (Chk_SaveTransparent). Both are read from
 // the settings store when built and written back on every change, so they outlive the
-// window. Anti-aliasing is the Preferences' setting and is not repeated here.
+// window. The density the file records (Spn_SaveDpi, "None" at 0) likewise. Anti-aliasing is the Preferences' setting and is not repeated here.
 class SaveOptionsRow : public QWidget {
     Q_OBJECT
 public:
@@ -20,9 +23,13 @@ public:
     // Width and height of the saved picture.
     QSize pictureDimensions() const;
     bool transparent() const;
+    std::optional<int> dotsPerInch() const;
 
 private:
+    void addDotsPerInchRow(SettingsStore &settings, QBoxLayout &layout);
+
     QSpinBox *m_size = nullptr;
     QSpinBox *m_height = nullptr;
     QCheckBox *m_transparent = nullptr;
+    QSpinBox *m_dpi = nullptr;
 };

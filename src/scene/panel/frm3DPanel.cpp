@@ -462,6 +462,9 @@ void frm3DPanel::SmoothAndSave()
     // The dialog confirmed the name it showed; the file written may be another one.
     if (!m_services.prompts.confirmReplace(name))
         return;
+    PictureSaveOptions saveOptions;
+    saveOptions.jpegQuality = m_services.settings.jpegQuality();
+    saveOptions.dotsPerInch = m_saveOptions->dotsPerInch();
     SaveResult saved;
     {
         BusyPointer busy;
@@ -469,7 +472,7 @@ void frm3DPanel::SmoothAndSave()
             QStringLiteral("Saving the picture (%1 × %2 pixels)…").arg(options.width).arg(options.height));
         const QImage picture = pictureToSave(options, *progress);
         saved = picture.isNull() ? SaveResult{false, name + QStringLiteral(": the view could not be captured")}
-                                 : SavePictureByExtension(picture, name, m_services.settings.jpegQuality());
+                                 : SavePictureByExtension(picture, name, saveOptions);
     }
     if (!saved) {
         // The reason ("No space left on device") goes under the message as its detail.
