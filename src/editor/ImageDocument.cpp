@@ -164,13 +164,19 @@ QRect ImageDocument::layerArea(const Layer &layer)
     return layer.placement().mapRect(local).toAlignedRect().adjusted(-4, -4, 4, 4);
 }
 
-void ImageDocument::compose(QImage &target, const QRect &rect) const
+void ImageDocument::compose(QImage &target, const QRegion &region) const
 {
-    copyRect(m_background, target, rect);
+    for (const QRect &rect : region)
+        copyRect(m_background, target, rect);
     if (!m_overlay && m_layers.isEmpty())
         return;
+    // One painter clipped to the whole region: each layer sets up its clip outline and
+    // strokes its frame once, and only the region's pixels are blended.
     QPainter painter(&target);
-    painter.setClipRect(rect);
+    if (region.rectCount() == 1)
+        painter.setClipRect(region.boundingRect());
+    else
+        painter.setClipRegion(region);
     if (m_overlay) {
         painter.save();
         m_overlay->paintOverlay(painter);
@@ -179,7 +185,7 @@ void ImageDocument::compose(QImage &target, const QRect &rect) const
     for (const auto &layer : m_layers.layers()) {
         // A layer away from the part recomposed is skipped: setting up its clip outline
         // and stroking its frame would cost as much as drawing it.
-        if (layerArea(*layer).intersects(rect))
+        if (region.intersects(layerArea(*layer)))
             layer->Render(painter);
     }
 }
@@ -192,10 +198,8 @@ const QImage &ImageDocument::display()
     }
     const QRegion dirty = m_displayDirty & m_background.rect();
     m_displayDirty = {};
-    // Rect by rect: each compose clips its painting to a small box, where one clip to
-    // the whole region would still walk every layer across the region's bounding box.
-    for (const QRect &rect : dirty)
-        compose(m_display, rect);
+    if (!dirty.isEmpty())
+        compose(m_display, dirty);
     return m_display;
 }
 

@@ -157,7 +157,7 @@ private:
     };
 
     void start(const QImage &picture, const QColor &colour);
-    void compose(QImage &target, const QRect &rect) const;
+    void compose(QImage &target, const QRegion &region) const;
     void markDisplay(const QRegion &region);
     void dropPending();
     bool keepAfter(Step &step);

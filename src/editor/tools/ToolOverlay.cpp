@@ -14,7 +14,7 @@ namespace {
 constexpr int kMargin = 2;
 // A band is reported as boxes covering at most this many pixels of its length each: a
 // line across the whole picture then recomposes a strip along it, not the picture.
-constexpr double kPiece = 256.0;
+constexpr double kPiece = 64.0;
 
 QRect lineBox(const QLineF &line)
 {
