@@ -207,16 +207,7 @@ void DocumentWorkspace::New()
 
 std::optional<QString> DocumentWorkspace::choosePictureFile()
 {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Open");
-    request.filter = OpenPictureFilter;
-    request.filterIndex = 1;
-    request.folder = dialogFolder(m_settings, DialogKind::OpenImage);
-    const FileDialogResult chosen = m_prompts.openFile(request);
-    if (!chosen.accepted || chosen.path.isEmpty())
-        return std::nullopt;
-    rememberDialogFolder(m_settings, DialogKind::OpenImage, chosen.path);
-    return chosen.path;
+    return chooseFileToOpen(m_prompts, m_settings, DialogKind::OpenImage, OpenPictureFilter);
 }
 
 void DocumentWorkspace::Open()

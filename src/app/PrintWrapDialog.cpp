@@ -120,16 +120,9 @@ const CoverModel *PrintWrapDialog::model() const
 
 void PrintWrapDialog::browse()
 {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Open");
-    request.filter = OpenFacePictureFilter;
-    request.filterIndex = 1;
-    request.folder = dialogFolder(m_settings, DialogKind::FacePicture);
-    const FileDialogResult chosen = m_prompts.openFile(request);
-    if (!chosen.accepted || chosen.path.isEmpty())
-        return;
-    rememberDialogFolder(m_settings, DialogKind::FacePicture, chosen.path);
-    loadWrap(chosen.path);
+    if (const std::optional<QString> path =
+            chooseFileToOpen(m_prompts, m_settings, DialogKind::FacePicture, OpenFacePictureFilter))
+        loadWrap(*path);
 }
 
 void PrintWrapDialog::refresh()

@@ -1,5 +1,6 @@
 #include "base/DialogFolders.h"
 
+#include "base/Prompts.h"
 #include "base/Settings.h"
 
 #include <QDir>
@@ -44,4 +45,19 @@ void rememberDialogFolder(SettingsStore &settings, DialogKind kind, const QStrin
     const QString folder = QFileInfo(chosenFile).absolutePath();
     if (!chosenFile.isEmpty() && QFileInfo(folder).isDir())
         settings.writeText(keyOf(kind), folder);
+}
+
+std::optional<QString> chooseFileToOpen(Prompts &prompts, SettingsStore &settings, DialogKind kind,
+                                        const QString &filter)
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open");
+    request.filter = filter;
+    request.filterIndex = 1;
+    request.folder = dialogFolder(settings, kind);
+    const FileDialogResult chosen = prompts.openFile(request);
+    if (!chosen.accepted || chosen.path.isEmpty())
+        return std::nullopt;
+    rememberDialogFolder(settings, kind, chosen.path);
+    return chosen.path;
 }

@@ -20,16 +20,6 @@ namespace {
 
 using namespace wrapfixture;
 
-int pixelsOtherThan(const QImage &picture, const QColor &colour)
-{
-    int count = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x)
-            count += picture.pixelColor(x, y) != colour;
-    }
-    return count;
-}
-
 class PrintWrapDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }

@@ -22,17 +22,6 @@ PrintWrapSpec sixByNine(int pages = 200, const char *paper = "white")
     return spec;
 }
 
-// Pixels of the picture that are not the given colour.
-int pixelsOtherThan(const QImage &picture, const QColor &colour)
-{
-    int count = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x)
-            count += picture.pixelColor(x, y) != colour;
-    }
-    return count;
-}
-
 bool anyWarningContains(const QStringList &warnings, const QString &text)
 {
     for (const QString &warning : warnings) {

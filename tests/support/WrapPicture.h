@@ -27,4 +27,15 @@ inline QImage wrapPicture(double spinePx)
     return wrap;
 }
 
+// Pixels of the picture that are not the given colour.
+inline int pixelsOtherThan(const QImage &picture, const QColor &colour)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            count += picture.pixelColor(x, y) != colour;
+    }
+    return count;
+}
+
 } // namespace wrapfixture
