@@ -527,6 +527,33 @@ TEST_F(RenderCommandTest, FitRefusesAMarginThatLeavesNoPicture)
 
 // Every shipped preset from one scene in one command: each file has its destination's
 // exact size; the shop's picture is the flat front on the background, not the model.
+// Each preset is framed for its own proportions from the same scene: the wide feed
+// picture, the small ad and the story, whose model, shadow and mirror image sit in the
+// band between its free strips and are framed there.
+TEST_F(RenderCommandTest, FitFramesEachPresetForItsOwnShape)
+{
+    for (const char *model : {"2", "5"}) {
+        const CliRun run = renderShipped(
+            {QStringLiteral("--model"), QLatin1String(model), QStringLiteral("--transparent"), QStringLiteral("--aa"),
+             QStringLiteral("off"), QStringLiteral("--set"), QStringLiteral("FloorVisible=true"), QStringLiteral("--set"),
+             QStringLiteral("Reflect=true"), QStringLiteral("--set"), QStringLiteral("ShadowStrength=150"),
+             QStringLiteral("--fit"), QStringLiteral("--preset"), QStringLiteral("feed,ad,story"), path("fit.png")});
+        ASSERT_EQ(run.exitCode, 0) << model << run.err.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << model << run.err.toStdString();
+        const std::string what = std::string("model ") + model;
+        const auto picture = [&](const char *name) {
+            return QImage(path(name)).convertToFormat(QImage::Format_ARGB32);
+        };
+        expectFramed(picture("fit-feed.png"), 0.05, 0.85, what + " feed");
+        expectFramed(picture("fit-ad.png"), 0.05, 0.85, what + " ad");
+        const QImage story = picture("fit-story.png");
+        ASSERT_EQ(story.size(), QSize(1080, 1920));
+        EXPECT_EQ(coveredBox(story.copy(0, 0, 1080, 250)), QRect()) << what << " top strip";
+        EXPECT_EQ(coveredBox(story.copy(0, 1920 - 250, 1080, 250)), QRect()) << what << " bottom strip";
+        expectFramed(story.copy(0, 250, 1080, 1920 - 500), 0.05, 0.85, what + " story band");
+    }
+}
+
 TEST_F(RenderCommandTest, EveryPresetGivesItsExactSize)
 {
     const QStringList names = {QStringLiteral("square"),    QStringLiteral("portrait"), QStringLiteral("story"),
