@@ -41,8 +41,7 @@ struct RenderRequest {
     QString library, templateName;            // faces from a template (--face wins)
     std::vector<std::pair<QString, QString>> sets; // KEY, VALUE in the order given
     int smoothness = 0;
-    int size = kDefaultSize;
-    int width = 0, height = 0; // --size WxH
+    std::optional<QSize> size; // --size PX or WxH; the default square without it
     QStringList presets;       // --preset NAME[,NAME...]
     bool transparent = false;
     std::optional<int> quality;
@@ -126,7 +125,6 @@ std::optional<double> fitMarginPercent(QString text)
 std::optional<QString> parseArguments(const QStringList &arguments, RenderRequest &request)
 {
     QStringList positional;
-    bool sizeGiven = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (!argument.startsWith(QLatin1String("--")) || argument == QLatin1String("--")) {
@@ -199,10 +197,7 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
             if (!size)
                 return QStringLiteral("--size takes PX or WxH, each a whole number of pixels from %1 to %2, not \"%3\"")
                     .arg(kMinimumSize).arg(kMaximumSize).arg(value);
-            request.size = size->width();
-            request.width = size->width();
-            request.height = size->height();
-            sizeGiven = true;
+            request.size = size;
         } else if (argument == QLatin1String("--preset")) {
             for (const QString &name : value.split(QLatin1Char(','))) {
                 if (name.trimmed().isEmpty())
@@ -238,7 +233,7 @@ std::optional<QString> parseArguments(const QStringList &arguments, RenderReques
         return QStringLiteral("--model is required");
     if (const std::optional<QString> problem = checkPrintWrapRequest(request.wrap, *request.model))
         return problem;
-    if (sizeGiven && !request.presets.isEmpty())
+    if (request.size && !request.presets.isEmpty())
         return QStringLiteral("--size and --preset do not go together: a preset sets the size");
     if (request.library.isEmpty() != request.templateName.isEmpty())
         return QStringLiteral("--library and --template go together");
@@ -327,7 +322,7 @@ std::optional<QString> resolveOutputs(const RenderRequest &request, QTextStream 
 {
     if (request.presets.isEmpty()) {
         OutputPreset plain;
-        plain.size = request.width > 0 ? QSize(request.width, request.height) : QSize(request.size, request.size);
+        plain.size = request.size.value_or(QSize(kDefaultSize, kDefaultSize));
         outputs.push_back({request.output, plain});
         return std::nullopt;
     }
